@@ -1,0 +1,114 @@
+// The one seam between the layer and a display: a headless one for tests and
+// an X11 one for the desktop. The layer calls it only from its single thread.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "platform/types.h"
+
+namespace backend {
+
+// Identifies a top-level window towards the backend (the layer's HWND value).
+using WindowId = uint32_t;
+
+enum class ShowState { Hidden, Normal, Minimized };
+
+// 0x00RRGGBB pixels, rows top-down.
+struct PixelView {
+    const uint32_t* pixels;
+    int width;
+    int height;
+    int stride;  // in pixels
+};
+
+struct WindowSpec {
+    WindowId id;
+    std::string title;
+    RECT frame;      // outer rectangle on the screen, frame and caption included
+    RECT client;     // client area (menu bar included) on the screen
+    bool resizable;  // false: fixed size
+    bool dialog;     // a dialog or message box, transient for owner
+    WindowId owner;  // 0: none
+};
+
+struct Event {
+    enum class Kind {
+        None,
+        KeyDown,      // vk, ch (the character typed, 0 if none), repeat, alt
+        KeyUp,        // vk, alt
+        ButtonDown,   // button 1 left, 2 middle, 3 right; x, y in window client area
+        ButtonUp,
+        Wheel,        // delta: +1 up, -1 down
+        Motion,       // x, y
+        Close,        // the desktop asks the window to close
+        Iconified,    // the desktop minimized the window
+        Restored,     // the desktop restored the window
+        FocusIn,
+        FocusOut,
+        Expose,       // the window's surface must be presented again
+        GlobalKey,    // a key anywhere on the desktop: vk, up
+        GlobalButton, // a button anywhere on the desktop: button, up
+    };
+    Kind kind = Kind::None;
+    WindowId window = 0;
+    UINT vk = 0;
+    UINT ch = 0;
+    bool repeat = false;
+    bool alt = false;
+    bool shift = false;
+    bool control = false;
+    bool up = false;
+    int button = 0;
+    int x = 0;
+    int y = 0;
+    int delta = 0;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Clock: milliseconds since an arbitrary start, and the local time of day.
+    virtual uint64_t NowMs() = 0;
+    virtual SYSTEMTIME LocalTime() = 0;
+
+    // Blocks until an event arrives or deadlineMs (on NowMs's clock) passes.
+    // Returns the event, or nullopt at the deadline. nullopt deadline: wait
+    // for an event as long as it takes.
+    virtual std::optional<Event> Wait(std::optional<uint64_t> deadlineMs) = 0;
+    // An event already waiting, without blocking.
+    virtual std::optional<Event> Poll() = 0;
+
+    virtual SIZE ScreenSize() = 0;
+
+    virtual void CreateWindow(const WindowSpec& spec) = 0;
+    virtual void DestroyWindow(WindowId id) = 0;
+    virtual void SetTitle(WindowId id, const std::string& title) = 0;
+    virtual void SetShowState(WindowId id, ShowState state, bool activate) = 0;
+    virtual void MoveWindow(WindowId id, const RECT& frame, const RECT& client) = 0;
+    virtual void Activate(WindowId id) = 0;
+    // The icon shown for the window (taskbar, iconified), 32-bit pixels.
+    virtual void SetIcon(WindowId id, PixelView icon) = 0;
+    // Pointer shape over the window; an empty view restores the default.
+    virtual void SetCursor(WindowId id, PixelView shape, const uint8_t* mask, POINT hotSpot) = 0;
+    // Shows the given part of the window's client surface.
+    virtual void Present(WindowId id, PixelView surface, const RECT& damage) = 0;
+    // The surface of a minimized window may be dropped; it is repainted on restore.
+
+    virtual void Beep() = 0;
+    virtual void SuspendScreenSaver(bool suspend) = 0;
+    // System-wide key and button events wanted (Event::Kind::GlobalKey/GlobalButton).
+    virtual void WatchGlobalInput(bool watch) = 0;
+};
+
+// The backend in use. The layer's main() installs the desktop one; tests
+// install the headless one before the first call into the layer.
+Backend& Current();
+void Install(std::unique_ptr<Backend> backend);
+bool Installed();
+
+}  // namespace backend

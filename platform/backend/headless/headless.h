@@ -1,0 +1,98 @@
+// A backend without a display, for tests: in-memory screens, a virtual clock
+// that jumps to the next due timer, scripted input, and a look at every
+// top-level window.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/backend/backend.h"
+
+namespace headless {
+
+struct WindowState {
+    std::string title;
+    backend::ShowState show = backend::ShowState::Hidden;
+    RECT frame{};
+    RECT client{};
+    bool dialog = false;
+    backend::WindowId owner = 0;
+    std::vector<uint32_t> presented;  // what was last shown of the client surface
+    int presentedWidth = 0;
+    int presentedHeight = 0;
+    std::vector<uint32_t> icon;
+    int iconWidth = 0;
+    int iconHeight = 0;
+};
+
+class HeadlessBackend : public backend::Backend {
+public:
+    HeadlessBackend(int screenWidth = 640, int screenHeight = 480);
+
+    // ---- test control ----
+    // The virtual clock: tick milliseconds and the local time of day it shows.
+    void SetTickMs(uint64_t ms) { now_ = ms; }
+    void SetTimeOfDay(int hour, int minute, int second);
+    void SetScreenSize(int w, int h) { screen_ = {w, h}; }
+    // Queues an event, delivered when the clock reaches atMs (now if earlier).
+    void Inject(const backend::Event& e, uint64_t atMs = 0);
+    size_t PendingEvents() const { return script_.size(); }
+    // Called when Wait has nothing to deliver and no deadline: a test's chance
+    // to inject input or quit; without one the wait would never end.
+    std::function<void()> onIdle;
+
+    int beeps = 0;
+    bool screenSaverSuspended = false;
+    bool watchingGlobalInput = false;
+    uint64_t waits = 0;  // how often the layer blocked
+    const std::map<backend::WindowId, WindowState>& Windows() const { return windows_; }
+    const WindowState* Window(backend::WindowId id) const;
+
+    // ---- backend ----
+    uint64_t NowMs() override { return now_; }
+    SYSTEMTIME LocalTime() override;
+    std::optional<backend::Event> Wait(std::optional<uint64_t> deadlineMs) override;
+    std::optional<backend::Event> Poll() override;
+    SIZE ScreenSize() override { return screen_; }
+    void CreateWindow(const backend::WindowSpec& spec) override;
+    void DestroyWindow(backend::WindowId id) override;
+    void SetTitle(backend::WindowId id, const std::string& title) override;
+    void SetShowState(backend::WindowId id, backend::ShowState state, bool activate) override;
+    void MoveWindow(backend::WindowId id, const RECT& frame, const RECT& client) override;
+    void Activate(backend::WindowId) override {}
+    void SetIcon(backend::WindowId id, backend::PixelView icon) override;
+    void SetCursor(backend::WindowId, backend::PixelView, const uint8_t*, POINT) override {}
+    void Present(backend::WindowId id, backend::PixelView surface, const RECT& damage) override;
+    void Beep() override { ++beeps; }
+    void SuspendScreenSaver(bool suspend) override { screenSaverSuspended = suspend; }
+    void WatchGlobalInput(bool watch) override { watchingGlobalInput = watch; }
+
+private:
+    struct Scheduled {
+        uint64_t at;
+        backend::Event event;
+    };
+    uint64_t now_ = 0;
+    int64_t dayOffsetMs_ = 0;  // local time of day = (now_ + offset) mod one day
+    SIZE screen_;
+    std::deque<Scheduled> script_;
+    std::map<backend::WindowId, WindowState> windows_;
+};
+
+// Installs a fresh headless backend and resets the layer's state (windows,
+// classes, timers, hooks, queues); returns the backend for the test to drive.
+HeadlessBackend& Install(int screenWidth = 640, int screenHeight = 480);
+
+// Runs the message loop for ms of virtual time (or until the quit message),
+// offering each message to TranslateAccelerator when accel is given.
+// Returns false if WM_QUIT arrived.
+bool RunFor(uint32_t ms, HWND accelWindow = nullptr, HACCEL accel = nullptr);
+// Runs until pred() holds or maxMs of virtual time passed; returns pred().
+bool RunUntil(const std::function<bool()>& pred, uint32_t maxMs, HWND accelWindow = nullptr,
+              HACCEL accel = nullptr);
+
+}  // namespace headless

@@ -1,0 +1,49 @@
+// Modules and resources, profiles, clock, program path, strings.
+#pragma once
+
+#include "platform/types.h"
+
+// The program's entry point, called by the layer's main().
+int WinMain(HINSTANCE inst, HINSTANCE prevInst, LPSTR cmdLine, int cmdShow);
+
+// Modules. LoadLibrary returns a value below 32 on failure.
+HINSTANCE LoadLibrary(LPCSTR fileName);
+BOOL FreeLibrary(HINSTANCE inst);
+int GetModuleFileName(HINSTANCE inst, LPSTR buf, int room);
+
+// Resources. Names are matched without regard to case.
+int LoadString(HINSTANCE inst, UINT id, LPSTR buf, int room);
+HBITMAP LoadBitmap(HINSTANCE inst, LPCSTR name);
+HICON LoadIcon(HINSTANCE inst, LPCSTR name);
+HCURSOR LoadCursor(HINSTANCE inst, LPCSTR name);
+HACCEL LoadAccelerators(HINSTANCE inst, LPCSTR name);
+HMENU LoadMenu(HINSTANCE inst, LPCSTR name);
+BOOL DestroyIcon(HICON icon);
+BOOL DestroyCursor(HCURSOR cursor);
+
+// Profiles. The private profile is a named file; the system profile is a file
+// in the user's configuration directory.
+UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int def, LPCSTR file);
+int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buf, int room, LPCSTR file);
+BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
+UINT GetProfileInt(LPCSTR section, LPCSTR key, int def);
+int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buf, int room);
+BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value);
+
+// Clock
+DWORD GetTickCount();
+void GetLocalTime(SYSTEMTIME* st);
+
+// Strings.
+LPSTR lstrcpy(LPSTR dst, LPCSTR src);
+LPSTR lstrcat(LPSTR dst, LPCSTR src);
+int lstrlen(LPCSTR s);
+int lstrcmp(LPCSTR a, LPCSTR b);
+int lstrcmpi(LPCSTR a, LPCSTR b);
+// Formats into at most room bytes, always terminated; returns the length written.
+int wsprintfn(LPSTR buf, size_t room, LPCSTR format, ...) __attribute__((format(printf, 3, 4)));
+// wsprintf takes only arrays, so it always knows the room it may fill.
+template <size_t N, class... Args>
+int wsprintf(char (&buf)[N], LPCSTR format, Args... args) {
+    return wsprintfn(buf, N, format, args...);
+}

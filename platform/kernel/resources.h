@@ -1,0 +1,73 @@
+// What the rest of the layer reads from resource containers. Not for the program.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace res {
+
+enum class Type : uint16_t {
+    String = 1,
+    Bitmap = 2,
+    Icon = 3,     // one image
+    Cursor = 4,   // one image with a hot spot
+    Menu = 5,
+    Accelerators = 6,
+    Dialog = 7,
+    Help = 8,     // reserved for help files kept as resources
+};
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    int bitsPerPixel = 0;            // 1, 4, 8, 24 or 32
+    std::vector<COLORREF> palette;  // for 1, 4 and 8 bits
+    std::vector<uint8_t> bits;      // rows top-down, each padded to 4 bytes
+    std::vector<uint8_t> mask;      // icons and cursors: 1 bit per pixel, 1 = transparent; may be empty
+    POINT hotSpot{0, 0};            // cursors
+};
+
+struct MenuItem {
+    UINT flags = 0;   // MF_POPUP, MF_SEPARATOR, MF_CHECKED, MF_GRAYED, MF_HELP
+    UINT id = 0;
+    std::string text;  // with '&' mnemonics and, for right-aligned items, a leading '\b'
+    std::vector<MenuItem> children;
+};
+
+struct Accelerator {
+    BYTE flags = 0;  // FVIRTKEY, FALT, FSHIFT, FCONTROL
+    WORD key = 0;    // a character, or with FVIRTKEY a virtual key
+    WORD command = 0;
+};
+
+struct DialogItem {
+    std::string className;  // "button", "static", "listbox", "combobox", "edit"
+    std::string text;
+    int id = 0;
+    int x = 0, y = 0, cx = 0, cy = 0;  // dialog units
+    LONG style = 0;
+};
+
+struct DialogTemplate {
+    int x = 0, y = 0, cx = 0, cy = 0;  // dialog units
+    LONG style = 0;
+    std::string caption;
+    std::string fontName;  // empty: the system font
+    int pointSize = 0;
+    std::vector<DialogItem> items;
+};
+
+// Each returns false when the module has no such resource (or it is damaged).
+bool FindImage(HINSTANCE inst, Type type, LPCSTR name, Image& out);
+bool FindMenu(HINSTANCE inst, LPCSTR name, std::vector<MenuItem>& out);
+bool FindAccelerators(HINSTANCE inst, LPCSTR name, std::vector<Accelerator>& out);
+bool FindDialog(HINSTANCE inst, LPCSTR name, DialogTemplate& out);
+
+// The module that the program itself is (its container is linked into it).
+HINSTANCE ProgramInstance();
+
+}  // namespace res

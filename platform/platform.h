@@ -1,0 +1,7 @@
+// The windowing layer as the program sees it: the one header it includes.
+#pragma once
+
+#include "platform/types.h"
+#include "platform/kernel/kernel.h"
+#include "platform/gdi/gdi.h"
+#include "platform/user/user.h"
