@@ -71,3 +71,9 @@ bool FindDialog(HINSTANCE inst, LPCSTR name, DialogTemplate& out);
 HINSTANCE ProgramInstance();
 
 }  // namespace res
+
+namespace res {
+// The decoded image behind an icon or cursor handle, or nullptr.
+const Image* IconImage(HICON icon);
+const Image* CursorImage(HCURSOR cursor);
+}  // namespace res
