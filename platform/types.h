@@ -168,6 +168,14 @@ struct BITMAP {
     void* bmBits;
 };
 
+// What a mouse hook receives in lParam.
+struct MOUSEHOOKSTRUCT {
+    POINT pt;
+    HWND hwnd;
+    UINT wHitTestCode;
+    DWORD dwExtraInfo;
+};
+
 struct SYSTEMTIME {
     WORD wYear;
     WORD wMonth;

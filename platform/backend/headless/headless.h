@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
+#include "platform/types.h"
 
 namespace headless {
 
@@ -87,12 +88,13 @@ private:
 // classes, timers, hooks, queues); returns the backend for the test to drive.
 HeadlessBackend& Install(int screenWidth = 640, int screenHeight = 480);
 
-// Runs the message loop for ms of virtual time (or until the quit message),
-// offering each message to TranslateAccelerator when accel is given.
-// Returns false if WM_QUIT arrived.
-bool RunFor(uint32_t ms, HWND accelWindow = nullptr, HACCEL accel = nullptr);
+// Offered each message before it is dispatched (an accelerator table, a
+// dialog); returns true when it has handled the message.
+using MessageFilter = std::function<bool(MSG&)>;
+
+// Runs the message loop for ms of virtual time. Returns false if WM_QUIT arrived.
+bool RunFor(uint32_t ms, const MessageFilter& filter = {});
 // Runs until pred() holds or maxMs of virtual time passed; returns pred().
-bool RunUntil(const std::function<bool()>& pred, uint32_t maxMs, HWND accelWindow = nullptr,
-              HACCEL accel = nullptr);
+bool RunUntil(const std::function<bool()>& pred, uint32_t maxMs, const MessageFilter& filter = {});
 
 }  // namespace headless

@@ -1,0 +1,169 @@
+#include "platform/backend/headless/headless.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/kernel/layer_state.h"
+#include "platform/user/queue.h"
+#include "platform/user/user.h"
+
+namespace headless {
+
+static constexpr int64_t kDayMs = 24LL * 3600 * 1000;
+
+HeadlessBackend::HeadlessBackend(int w, int h) : screen_{w, h} {
+    // A machine that has been up for an hour, at nine in the morning.
+    now_ = 3600 * 1000;
+    SetTimeOfDay(9, 0, 0);
+}
+
+void HeadlessBackend::SetTimeOfDay(int hour, int minute, int second) {
+    int64_t want = ((hour * 60LL + minute) * 60 + second) * 1000;
+    int64_t have = static_cast<int64_t>(now_ % kDayMs);
+    dayOffsetMs_ = ((want - have) % kDayMs + kDayMs) % kDayMs;
+}
+
+SYSTEMTIME HeadlessBackend::LocalTime() {
+    int64_t ms = static_cast<int64_t>((now_ + static_cast<uint64_t>(dayOffsetMs_)) % kDayMs);
+    SYSTEMTIME st{};
+    st.wYear = 2026;
+    st.wMonth = 1;
+    st.wDay = 1;
+    st.wHour = static_cast<WORD>(ms / 3600000);
+    st.wMinute = static_cast<WORD>(ms / 60000 % 60);
+    st.wSecond = static_cast<WORD>(ms / 1000 % 60);
+    st.wMilliseconds = static_cast<WORD>(ms % 1000);
+    return st;
+}
+
+void HeadlessBackend::Inject(const backend::Event& e, uint64_t atMs) {
+    Scheduled s{std::max(atMs, now_), e};
+    auto it = std::upper_bound(script_.begin(), script_.end(), s.at,
+                               [](uint64_t t, const Scheduled& x) { return t < x.at; });
+    script_.insert(it, s);
+}
+
+std::optional<backend::Event> HeadlessBackend::Poll() {
+    if (script_.empty() || script_.front().at > now_) return std::nullopt;
+    backend::Event e = script_.front().event;
+    script_.pop_front();
+    return e;
+}
+
+std::optional<backend::Event> HeadlessBackend::Wait(std::optional<uint64_t> deadlineMs) {
+    ++waits;
+    for (;;) {
+        if (!script_.empty() && (!deadlineMs || script_.front().at <= *deadlineMs)) {
+            now_ = std::max(now_, script_.front().at);
+            return Poll();
+        }
+        if (deadlineMs) {
+            now_ = std::max(now_, *deadlineMs);
+            return std::nullopt;
+        }
+        if (!onIdle) {
+            std::fputs("headless: the layer waits for input that no test will send\n", stderr);
+            std::abort();
+        }
+        size_t before = script_.size();
+        onIdle();
+        if (script_.size() == before) return std::nullopt;
+    }
+}
+
+const WindowState* HeadlessBackend::Window(backend::WindowId id) const {
+    auto it = windows_.find(id);
+    return it == windows_.end() ? nullptr : &it->second;
+}
+
+void HeadlessBackend::CreateWindow(const backend::WindowSpec& spec) {
+    WindowState& w = windows_[spec.id];
+    w.title = spec.title;
+    w.frame = spec.frame;
+    w.client = spec.client;
+    w.dialog = spec.dialog;
+    w.owner = spec.owner;
+}
+
+void HeadlessBackend::DestroyWindow(backend::WindowId id) { windows_.erase(id); }
+
+void HeadlessBackend::SetTitle(backend::WindowId id, const std::string& title) {
+    if (auto it = windows_.find(id); it != windows_.end()) it->second.title = title;
+}
+
+void HeadlessBackend::SetShowState(backend::WindowId id, backend::ShowState state, bool) {
+    if (auto it = windows_.find(id); it != windows_.end()) it->second.show = state;
+}
+
+void HeadlessBackend::MoveWindow(backend::WindowId id, const RECT& frame, const RECT& client) {
+    if (auto it = windows_.find(id); it != windows_.end()) {
+        it->second.frame = frame;
+        it->second.client = client;
+    }
+}
+
+void HeadlessBackend::SetIcon(backend::WindowId id, backend::PixelView icon) {
+    auto it = windows_.find(id);
+    if (it == windows_.end()) return;
+    WindowState& w = it->second;
+    w.iconWidth = icon.width;
+    w.iconHeight = icon.height;
+    w.icon.clear();
+    for (int y = 0; y < icon.height; ++y)
+        w.icon.insert(w.icon.end(), icon.pixels + y * icon.stride, icon.pixels + y * icon.stride + icon.width);
+}
+
+void HeadlessBackend::Present(backend::WindowId id, backend::PixelView s, const RECT& damage) {
+    auto it = windows_.find(id);
+    if (it == windows_.end()) return;
+    WindowState& w = it->second;
+    if (w.presentedWidth != s.width || w.presentedHeight != s.height) {
+        w.presentedWidth = s.width;
+        w.presentedHeight = s.height;
+        w.presented.assign(static_cast<size_t>(s.width) * s.height, 0);
+    }
+    for (int y = std::max(0, static_cast<int>(damage.top)); y < std::min(s.height, static_cast<int>(damage.bottom)); ++y)
+        for (int x = std::max(0, static_cast<int>(damage.left)); x < std::min(s.width, static_cast<int>(damage.right)); ++x)
+            w.presented[static_cast<size_t>(y) * s.width + x] = s.pixels[y * s.stride + x];
+}
+
+HeadlessBackend& Install(int w, int h) {
+    if (backend::Installed()) kv::ResetLayerState();
+    auto be = std::make_unique<HeadlessBackend>(w, h);
+    HeadlessBackend& ref = *be;
+    backend::Install(std::move(be));
+    kv::ResetLayerState();
+    return ref;
+}
+
+static bool Pump(std::optional<uint64_t> deadline, const MessageFilter& filter, bool* quit) {
+    MSG msg;
+    if (!user::NextMessage(&msg, deadline)) return false;
+    if (msg.message == WM_QUIT) {
+        *quit = true;
+        return true;
+    }
+    if (filter && filter(msg)) return true;
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+    return true;
+}
+
+bool RunFor(uint32_t ms, const MessageFilter& filter) {
+    uint64_t end = backend::Current().NowMs() + ms;
+    bool quit = false;
+    while (!quit && Pump(end, filter, &quit)) {
+    }
+    return !quit;
+}
+
+bool RunUntil(const std::function<bool()>& pred, uint32_t maxMs, const MessageFilter& filter) {
+    uint64_t end = backend::Current().NowMs() + maxMs;
+    bool quit = false;
+    while (!pred() && !quit && Pump(end, filter, &quit)) {
+    }
+    return pred();
+}
+
+}  // namespace headless

@@ -1,0 +1,69 @@
+#include <algorithm>
+#include <cstring>
+
+#include "platform/backend/backend.h"
+#include "platform/gdi/gdi.h"
+#include "platform/user/user.h"
+#include "platform/user/window.h"
+
+static LRESULT CopyText(const std::string& text, WPARAM room, LPARAM buf) {
+    char* out = reinterpret_cast<char*>(buf);
+    if (!out || room == 0) return 0;
+    size_t n = std::min(text.size(), static_cast<size_t>(room) - 1);
+    std::memcpy(out, text.data(), n);
+    out[n] = '\0';
+    return static_cast<LRESULT>(n);
+}
+
+static LRESULT SystemCommand(HWND hwnd, WPARAM cmd) {
+    switch (cmd & 0xFFF0) {
+    case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;
+    case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); return 0;
+    case SC_CLOSE: SendMessage(hwnd, WM_CLOSE, 0, 0); return 0;
+    default: return 0;
+    }
+}
+
+static LRESULT EraseBackground(HWND hwnd, HDC hdc) {
+    HBRUSH brush = HandleFromValue<HBRUSH>(GetClassWord(hwnd, GCW_HBRBACKGROUND));
+    if (!brush) return 0;
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    FillRect(hdc, &rc, brush);
+    return 1;
+}
+
+// The colours a control gets when its parent does not choose them.
+static LRESULT DefaultControlColor(WPARAM hdcParam, LPARAM lParam) {
+    HDC hdc = reinterpret_cast<HDC>(hdcParam);
+    WORD type = HIWORD(static_cast<uintptr_t>(lParam));
+    bool white = type == CTLCOLOR_EDIT || type == CTLCOLOR_LISTBOX;
+    SetTextColor(hdc, GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor(hdc, GetSysColor(white ? COLOR_WINDOW : COLOR_BTNFACE));
+    return static_cast<LRESULT>(HandleValue(GetStockObject(white ? WHITE_BRUSH : LTGRAY_BRUSH)));
+}
+
+LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    user::Window* w = user::Find(hwnd);
+    if (!w) return 0;
+    switch (msg) {
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_SYSCOMMAND: return SystemCommand(hwnd, wParam);
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        BeginPaint(hwnd, &ps);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND: return EraseBackground(hwnd, reinterpret_cast<HDC>(wParam));
+    case WM_SETTEXT:
+        w->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+        if (!w->IsChild() && w->backendCreated)
+            backend::Current().SetTitle(static_cast<backend::WindowId>(HandleValue(hwnd)), w->text);
+        return TRUE;
+    case WM_GETTEXT: return CopyText(w->text, wParam, lParam);
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
+    case WM_CTLCOLOR: return DefaultControlColor(wParam, lParam);
+    default: return 0;
+    }
+}

@@ -1,0 +1,11 @@
+// Calls into the hook chains for input seen anywhere on the desktop. Not for the program.
+#pragma once
+
+#include "platform/types.h"
+
+namespace user {
+
+void CallKeyboardHooks(WPARAM vk, LPARAM keyData);
+void CallMouseHooks(UINT message, const MOUSEHOOKSTRUCT& data);
+
+}  // namespace user

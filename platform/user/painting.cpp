@@ -1,0 +1,169 @@
+#include "platform/user/painting.h"
+
+#include <algorithm>
+
+#include "platform/backend/backend.h"
+#include "platform/gdi/gdi.h"
+#include "platform/user/user.h"
+
+namespace user {
+
+static gdi::Region VisibleClientRegion(const Window& w) {
+    // The client area, less the children over it, cut by every ancestor's
+    // client area; in surface coordinates.
+    POINT o = SurfaceOrigin(w);
+    RECT c = ClientRect(w);
+    gdi::Region rgn(RECT{o.x, o.y, o.x + c.right, o.y + c.bottom});
+    for (HWND ch : w.children) {
+        Window* cw = Find(ch);
+        if (!cw || !cw->visible) continue;
+        rgn.Subtract(RECT{o.x + cw->rect.left, o.y + cw->rect.top, o.x + cw->rect.right, o.y + cw->rect.bottom});
+    }
+    for (const Window* p = w.IsChild() ? Find(w.parent) : nullptr; p; p = p->IsChild() ? Find(p->parent) : nullptr) {
+        POINT po = SurfaceOrigin(*p);
+        RECT pc = ClientRect(*p);
+        rgn.Intersect(RECT{po.x, po.y, po.x + pc.right, po.y + pc.bottom});
+    }
+    return rgn;
+}
+
+void EnsureSurface(Window& top) {
+    RECT c = ClientRect(top);
+    int w = c.right;
+    int h = c.bottom + FrameOf(top).menuBar;
+    if (top.surface.width == w && top.surface.height == h && !top.surface.pixels.empty()) return;
+    top.surface.Resize(w, h, 0xC0C0C0);
+    InvalidateWhole(top, true, true);
+    MarkDamaged(top, RECT{0, 0, w, h});
+}
+
+void MarkDamaged(Window& top, const RECT& r) { top.damage.Add(r); }
+
+void InvalidateWhole(Window& w, bool erase, bool children) {
+    w.invalid.Add(ClientRect(w));
+    w.erase = w.erase || erase;
+    if (!children) return;
+    for (HWND c : w.children)
+        if (Window* cw = Find(c)) InvalidateWhole(*cw, erase, true);
+}
+
+void PresentDamage() {
+    Windows().ForEach([](uint32_t h, const Window& cw) {
+        Window& w = const_cast<Window&>(cw);
+        if (w.IsChild() || w.damage.Empty()) return;
+        if (!ReallyVisible(w) || w.surface.pixels.empty()) {
+            w.damage.Clear();
+            return;
+        }
+        RECT b = w.damage.Bounds();
+        w.damage.Clear();
+        backend::Current().Present(static_cast<backend::WindowId>(h), w.surface.View(), b);
+    });
+}
+
+bool TakePaint(MSG* msg) {
+    bool found = false;
+    Windows().ForEach([&](uint32_t h, const Window& w) {
+        if (found || w.invalid.Empty() || !ReallyVisible(w)) return;
+        *msg = MSG{HandleFromValue<HWND>(h), WM_PAINT, 0, 0, 0, {0, 0}};
+        found = true;
+    });
+    return found;
+}
+
+void SetIconicFromDesktop(Window& w, bool iconic) {
+    w.iconic = iconic;
+    if (iconic) {
+        // The largest saving of a program minimized all day: no pixels kept.
+        w.surface.Release();
+        w.damage.Clear();
+    } else {
+        EnsureSurface(w);
+    }
+}
+
+}  // namespace user
+
+using user::Find;
+using user::Window;
+
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
+    Window* w = Find(hwnd);
+    Window* top = user::TopLevel(hwnd);
+    if (!w || !top || !ps) return nullptr;
+    user::EnsureSurface(*top);
+    gdi::Region clip = user::VisibleClientRegion(*w);
+    POINT o = user::SurfaceOrigin(*w);
+    gdi::Region invalid = w->invalid;
+    invalid.Offset(o.x, o.y);
+    gdi::Region paint;
+    for (const RECT& r : invalid.Rects())
+        for (const RECT& c : clip.Rects()) paint.Add(gdi::RectIntersect(r, c));
+    bool erase = w->erase;
+    w->invalid.Clear();
+    w->erase = false;
+    HDC hdc = gdi::CreateSurfaceDC(top->surface, o, paint);
+    for (const RECT& r : paint.Rects()) top->damage.Add(r);
+    RECT b = paint.Bounds();
+    ps->hdc = hdc;
+    ps->rcPaint = paint.Empty() ? RECT{0, 0, 0, 0} : RECT{b.left - o.x, b.top - o.y, b.right - o.x, b.bottom - o.y};
+    ps->fErase = TRUE;
+    if (erase && hdc) ps->fErase = SendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) ? FALSE : TRUE;
+    return hdc;
+}
+
+void EndPaint(HWND, const PAINTSTRUCT* ps) {
+    if (ps && ps->hdc) gdi::DeleteSurfaceDC(ps->hdc);
+}
+
+HDC GetDC(HWND hwnd) {
+    Window* w = Find(hwnd);
+    Window* top = user::TopLevel(hwnd);
+    if (!w || !top) return nullptr;
+    user::EnsureSurface(*top);
+    gdi::Region clip = user::VisibleClientRegion(*w);
+    for (const RECT& r : clip.Rects()) top->damage.Add(r);
+    return gdi::CreateSurfaceDC(top->surface, user::SurfaceOrigin(*w), clip);
+}
+
+int ReleaseDC(HWND, HDC hdc) {
+    if (!hdc) return 0;
+    gdi::DeleteSurfaceDC(hdc);
+    return 1;
+}
+
+void InvalidateRect(HWND hwnd, const RECT* rc, BOOL erase) {
+    if (!hwnd) {
+        user::Windows().ForEach([&](uint32_t, const Window& w) { user::InvalidateWhole(const_cast<Window&>(w), erase, false); });
+        return;
+    }
+    Window* w = Find(hwnd);
+    if (!w) return;
+    RECT c = user::ClientRect(*w);
+    RECT r = rc ? gdi::RectIntersect(*rc, c) : c;
+    w->invalid.Add(r);
+    if (erase) w->erase = true;
+}
+
+void ValidateRect(HWND hwnd, const RECT* rc) {
+    Window* w = Find(hwnd);
+    if (!w) return;
+    if (rc)
+        w->invalid.Subtract(*rc);
+    else
+        w->invalid.Clear();
+    if (w->invalid.Empty()) w->erase = false;
+}
+
+void UpdateWindow(HWND hwnd) {
+    Window* w = Find(hwnd);
+    if (!w || w->invalid.Empty() || !user::ReallyVisible(*w)) return;
+    SendMessage(hwnd, WM_PAINT, 0, 0);
+}
+
+BOOL GetUpdateRect(HWND hwnd, RECT* rc, BOOL) {
+    Window* w = Find(hwnd);
+    if (!w) return FALSE;
+    if (rc) *rc = w->invalid.Empty() ? RECT{0, 0, 0, 0} : w->invalid.Bounds();
+    return w->invalid.Empty() ? FALSE : TRUE;
+}

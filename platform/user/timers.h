@@ -1,0 +1,20 @@
+// Window timers. Not for the program.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "platform/types.h"
+
+namespace user {
+
+void KillWindowTimers(HWND hwnd);
+// The earliest due time (backend clock), if any timer runs.
+std::optional<uint64_t> NextTimerDue();
+// A timer that is due at nowMs, as a WM_TIMER message; its next due time is
+// one period from now (missed periods are not caught up).
+bool TakeDueTimer(uint64_t nowMs, MSG* msg);
+// How many timers the layer's table holds at the most.
+void SetTimerCapacity(int capacity);
+
+}  // namespace user
