@@ -1,0 +1,147 @@
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/kernel/kernel.h"
+#include "platform/kernel/profile_file.h"
+#include "platform/kernel/profile_io.h"
+
+namespace {
+
+using profile::FileContent;
+using profile::ProfileFile;
+
+// Files are read whole on every call: a profile is a few hundred bytes and a
+// read and parse cost microseconds, so the program's start-up burst of reads
+// stays cheap without a cache that could go stale behind an editor's back.
+ProfileFile Load(LPCSTR file) {
+    if (file == nullptr) return {};
+    const FileContent content = profile::ReadFile(file);
+    if (content.state != FileContent::State::Read) return {};
+    return ProfileFile(content.bytes);
+}
+
+// Digits up to the first non-digit, after blanks; a value too large for UINT
+// reads as UINT_MAX (saturating, so a huge number never wraps to a small one).
+UINT LeadingUnsigned(const std::string& text) {
+    size_t i = text.find_first_not_of(" \t");
+    if (i == std::string::npos) return 0;
+    UINT value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        const UINT digit = static_cast<UINT>(text[i] - '0');
+        if (value > (UINT_MAX - digit) / 10) return UINT_MAX;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+int CopyCut(std::string_view text, LPSTR buf, int room) {
+    const size_t n = std::min(text.size(), static_cast<size_t>(room - 1));
+    std::memcpy(buf, text.data(), n);
+    buf[n] = '\0';
+    return static_cast<int>(n);
+}
+
+// Names one after another, each ended by NUL, the list ended by one more NUL.
+// A list that does not fit is cut and still ends in two NULs; the result then
+// is room - 2.
+int CopyNameList(const std::vector<std::string>& names, LPSTR buf, int room) {
+    std::string list;
+    for (const std::string& name : names) {
+        list.append(name.c_str());
+        list.push_back('\0');
+    }
+    if (room < 2) {
+        buf[0] = '\0';
+        return 0;
+    }
+    if (list.size() + 1 <= static_cast<size_t>(room)) {
+        std::memcpy(buf, list.data(), list.size());
+        buf[list.size()] = '\0';
+        return static_cast<int>(list.size());
+    }
+    std::memcpy(buf, list.data(), static_cast<size_t>(room - 2));
+    buf[room - 2] = '\0';
+    buf[room - 1] = '\0';
+    return room - 2;
+}
+
+std::string HomeDirectory() {
+    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') return home;
+    if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr) return pw->pw_dir;
+    return "/";
+}
+
+std::string ConfigDirectory() {
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && xdg[0] == '/')
+        return std::string(xdg) + "/kestravoln";
+    return HomeDirectory() + "/.config/kestravoln";
+}
+
+std::string SystemProfilePath() { return ConfigDirectory() + "/system.ini"; }
+
+// Every missing level is made private to the user.
+void MakeDirectories(const std::string& dir) {
+    for (size_t slash = dir.find('/', 1); ; slash = dir.find('/', slash + 1)) {
+        ::mkdir(dir.substr(0, slash).c_str(), 0700);
+        if (slash == std::string::npos) break;
+    }
+}
+
+}  // namespace
+
+UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int def, LPCSTR file) {
+    if (section == nullptr || key == nullptr) return static_cast<UINT>(def);
+    const auto value = Load(file).Get(section, key);
+    return value ? LeadingUnsigned(*value) : static_cast<UINT>(def);
+}
+
+// A null section lists the sections, a null key the keys of the section.
+int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buf, int room, LPCSTR file) {
+    if (buf == nullptr || room <= 0) return 0;
+    const ProfileFile profile = Load(file);
+    if (section == nullptr) return CopyNameList(profile.Sections(), buf, room);
+    if (key == nullptr) return CopyNameList(profile.Keys(section), buf, room);
+    if (const auto value = profile.Get(section, key)) return CopyCut(*value, buf, room);
+    return CopyCut(def != nullptr ? def : "", buf, room);
+}
+
+// A null value removes the key, a null key the whole section.
+BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
+    if (section == nullptr || file == nullptr) return FALSE;
+    const FileContent content = profile::ReadFile(file);
+    if (content.state == FileContent::State::Unusable) return FALSE;
+    const bool exists = content.state == FileContent::State::Read;
+
+    ProfileFile profile(content.bytes);
+    if (key == nullptr) {
+        profile.EraseSection(section);
+    } else if (value == nullptr) {
+        profile.EraseKey(section, key);
+    } else if (!profile.Set(section, key, value)) {
+        return FALSE;
+    }
+    const std::string bytes = profile.Bytes();
+    if (bytes == content.bytes && (exists || bytes.empty())) return TRUE;
+    return profile::ReplaceFile(file, bytes, exists ? std::optional<mode_t>(content.mode) : std::nullopt) ? TRUE : FALSE;
+}
+
+UINT GetProfileInt(LPCSTR section, LPCSTR key, int def) {
+    return GetPrivateProfileInt(section, key, def, SystemProfilePath().c_str());
+}
+
+int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buf, int room) {
+    return GetPrivateProfileString(section, key, def, buf, room, SystemProfilePath().c_str());
+}
+
+BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value) {
+    MakeDirectories(ConfigDirectory());
+    return WritePrivateProfileString(section, key, value, SystemProfilePath().c_str());
+}

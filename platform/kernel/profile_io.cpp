@@ -1,0 +1,133 @@
+#include "platform/kernel/profile_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+namespace profile {
+namespace {
+
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+    bool ok() const { return fd_ >= 0; }
+    // Closes now so that a failing close (a full disk may report there) is seen.
+    bool Close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+// A symbolic link is followed, so the file it names is replaced, not the link.
+std::optional<std::string> TargetPath(const std::string& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved) == nullptr) return std::nullopt;
+    return std::string(resolved);
+}
+
+std::string DirectoryOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string TemporaryPath(const std::string& path) {
+    static std::atomic<unsigned> counter{0};
+    const size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    return dir + "." + base + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+}
+
+// The rename is durable only once the directory itself is on disk; the new
+// file is complete either way, so a failure here does not fail the write.
+void SyncDirectory(const std::string& dir) {
+    Fd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.ok()) ::fsync(fd.get());
+}
+
+}  // namespace
+
+FileContent ReadFile(const std::string& path) {
+    FileContent content;
+    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd.ok()) {
+        content.state = errno == ENOENT ? FileContent::State::Missing : FileContent::State::Unusable;
+        return content;
+    }
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxFileSize) {
+        content.state = FileContent::State::Unusable;
+        return content;
+    }
+    content.mode = st.st_mode & 07777;
+    content.bytes.resize(static_cast<size_t>(st.st_size));
+    size_t have = 0;
+    for (;;) {
+        // Read on past the size seen: the file may still be growing.
+        if (have == content.bytes.size()) content.bytes.resize(have + 4096);
+        const ssize_t n = ::read(fd.get(), content.bytes.data() + have, content.bytes.size() - have);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            content = FileContent{FileContent::State::Unusable, {}, 0};
+            return content;
+        }
+        if (n == 0) break;
+        have += static_cast<size_t>(n);
+        if (have > static_cast<size_t>(kMaxFileSize)) {
+            content = FileContent{FileContent::State::Unusable, {}, 0};
+            return content;
+        }
+    }
+    content.bytes.resize(have);
+    content.state = FileContent::State::Read;
+    return content;
+}
+
+bool ReplaceFile(const std::string& path, std::string_view bytes, std::optional<mode_t> mode) {
+    const auto target = TargetPath(path);
+    if (!target) return false;
+    const std::string tmp = TemporaryPath(*target);
+    Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode ? 0600 : 0666));
+    if (!fd.ok()) return false;
+    const bool written = WriteAll(fd.get(), bytes) && (!mode || ::fchmod(fd.get(), *mode) == 0) &&
+                         ::fsync(fd.get()) == 0 && fd.Close() && ::rename(tmp.c_str(), target->c_str()) == 0;
+    if (!written) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    SyncDirectory(DirectoryOf(*target));
+    return true;
+}
+
+}  // namespace profile

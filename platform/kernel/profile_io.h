@@ -1,0 +1,31 @@
+// Reading and atomically replacing profile files.
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace profile {
+
+// Larger files are not profiles of ours: they read as empty and are never
+// rewritten, so a mistaken path cannot make us load or copy a huge file.
+constexpr off_t kMaxFileSize = 16 * 1024 * 1024;
+
+struct FileContent {
+    enum class State { Read, Missing, Unusable } state = State::Missing;
+    std::string bytes;
+    mode_t mode = 0;  // permission bits of the file read
+};
+
+// Never blocks: FIFOs, devices and directories are Unusable.
+FileContent ReadFile(const std::string& path);
+
+// Writes bytes to a temporary file beside path, syncs it and renames it over
+// path, so readers see the old file or the new one, never a part. With a mode
+// the new file gets those permissions; without one, the usual 0666 less umask.
+// On failure path is untouched and the temporary is gone.
+bool ReplaceFile(const std::string& path, std::string_view bytes, std::optional<mode_t> mode);
+
+}  // namespace profile
