@@ -229,8 +229,8 @@ fs::path Source::Locate(const std::string& name, const std::string& from) const 
 }
 
 bool Source::Active() const {
-    for (const auto& c : conditions_)
-        if (!c.first) return false;
+    for (const Condition& c : conditions_)
+        if (!c.taking) return false;
     return true;
 }
 
@@ -275,7 +275,7 @@ void Source::ReadFile(const fs::path& path, const Token* includedFrom) {
         }
         Emit(lex.Next(), 0);
     }
-    if (conditions_.size() != depthAtStart) Fail(path.string(), lex.line(), "#ifdef without #endif");
+    if (conditions_.size() != depthAtStart) Fail(path.string(), conditions_.back().line, "#ifdef without #endif");
     openFiles_.pop_back();
 }
 
@@ -289,12 +289,13 @@ void Source::Directive(const std::string& text, const std::string& file, int lin
         Token m = lex.Next();
         if (m.kind != Tok::Ident) Fail(file, line, "#" + d + " needs a name");
         bool defined = macros_.count(m.text) > 0;
-        conditions_.push_back({d == "ifdef" ? defined : !defined, false});
+        conditions_.push_back({d == "ifdef" ? defined : !defined, false, line});
         return;
     }
     if (d == "else") {
-        if (conditions_.empty() || conditions_.back().second) Fail(file, line, "#else without #ifdef");
-        conditions_.back() = {!conditions_.back().first, true};
+        if (conditions_.empty() || conditions_.back().seenElse) Fail(file, line, "#else without #ifdef");
+        conditions_.back().taking = !conditions_.back().taking;
+        conditions_.back().seenElse = true;
         return;
     }
     if (d == "endif") {

@@ -56,7 +56,12 @@ private:
     std::map<std::string, Macro> macros_;
     std::set<std::string> onceFiles_;
     std::vector<std::filesystem::path> openFiles_;
-    std::vector<std::pair<bool, bool>> conditions_;  // (taking this branch, seen #else)
+    struct Condition {
+        bool taking;  // this branch is read
+        bool seenElse;
+        int line;
+    };
+    std::vector<Condition> conditions_;
     std::vector<Token> out_;
     std::vector<std::filesystem::path> files_;
 };
