@@ -1,0 +1,18 @@
+// The instance table behind LoadLibrary. Internal to the kernel.
+#pragma once
+
+#include "platform/kernel/container.h"
+#include "platform/types.h"
+
+namespace kv {
+
+// The container of a live instance (module or program), or nullptr.
+const res::Container* InstanceContainer(HINSTANCE inst);
+
+// Live module instances, the program's own included once it exists.
+int LiveInstances();
+
+// Called when an instance goes away, so that cached icons forget it.
+void ForgetInstanceImages(HINSTANCE inst);
+
+}  // namespace kv
