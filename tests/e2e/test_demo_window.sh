@@ -52,9 +52,23 @@ wait_state "$win" Normal 3 || fail "not normal after own restore"
 expect "active after restore" "$(xdotool getactivewindow)" "$win"
 expect "no echo of own requests" "$(count_log "$log" '^(iconified|restored)$')" 2
 
+# A dialog is transient for its owner, modal, of the dialog type.
+xdotool key d
+dialog=$(wait_window "Demo Dialog") || fail "no dialog"
+wait_state "$dialog" Normal || fail "dialog never managed"
+expect "dialog owner" "$(xprop -id "$dialog" WM_TRANSIENT_FOR | grep -o '0x[0-9a-f]*')" "$(printf '0x%x' "$win")"
+expect "dialog modal" "$(xprop -id "$dialog" _NET_WM_STATE | grep -c _NET_WM_STATE_MODAL)" 1
+expect "dialog type" "$(xprop -id "$dialog" _NET_WM_WINDOW_TYPE | sed 's/^[^=]*= //')" _NET_WM_WINDOW_TYPE_DIALOG
+expect "dialog active" "$(xdotool getactivewindow)" "$dialog"
+xdotool key alt+F4
+for _ in $(seq 40); do xwininfo -id "$dialog" >/dev/null 2>&1 || break; sleep 0.05; done
+xwininfo -id "$dialog" >/dev/null 2>&1 && fail "dialog not destroyed after close"
+xdotool windowactivate --sync "$win"
+
 # The window manager's close button asks; the program decides and ends.
 xdotool key alt+F4
 wait_log "$log" '^close' || fail "no close event"
 for _ in $(seq 40); do kill -0 "$demo_pid" 2>/dev/null || break; sleep 0.05; done
 kill -0 "$demo_pid" 2>/dev/null && fail "demo still running after close"
-true
+wait "$demo_pid"
+expect "exit status after close" "$?" 0

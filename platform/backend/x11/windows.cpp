@@ -125,6 +125,9 @@ void X11Backend::Activate(backend::WindowId id) {
     WindowRecord* w = Find(id);
     if (!w) return;
     XRaiseWindow(dpy_, w->xid);
+    // A user time of 0 from a first showing without activation would make
+    // the window manager refuse this request.
+    XDeleteProperty(dpy_, w->xid, atoms_.netWmUserTime);
     if (WindowManagerRunning()) SendActiveWindowMessage(*w);
 }
 

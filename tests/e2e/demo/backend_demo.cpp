@@ -1,7 +1,7 @@
 // A small program on the desktop backend alone: one window whose title,
 // state and input the end-to-end tests drive, printing every event it gets.
 //   t  change the title        m  minimize, restore itself 1.5 s later
-//   q  quit
+//   d  open a modal dialog     q  quit (a close of the dialog closes it)
 // --iconic starts it minimized.
 #include <cstdio>
 #include <cstring>
@@ -17,6 +17,7 @@ using backend::Event;
 using backend::ShowState;
 
 constexpr backend::WindowId kWindow = 1;
+constexpr backend::WindowId kDialog = 2;
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
 
@@ -131,6 +132,11 @@ int main(int argc, char** argv) {
             continue;
         }
         Print(*e);
+        if (e->window == kDialog) {
+            if (e->kind == Event::Kind::Close) b.DestroyWindow(kDialog);
+            if (e->kind == Event::Kind::Expose) b.Present(kDialog, surface.View(), all);
+            continue;
+        }
         switch (e->kind) {
         case Event::Kind::Close: return 0;
         case Event::Kind::Iconified: state = ShowState::Minimized; break;
@@ -142,6 +148,12 @@ int main(int argc, char** argv) {
         case Event::Kind::KeyDown:
             if (e->ch == 't') b.SetTitle(kWindow, "Kestravoln Demo changed");
             if (e->ch == 'q') return 0;
+            if (e->ch == 'd') {
+                const RECT dialogFrame{200, 200, 400, 330};
+                const RECT dialogClient{204, 223, 396, 326};
+                b.CreateWindow({kDialog, "Demo Dialog", dialogFrame, dialogClient, false, true, kWindow});
+                b.SetShowState(kDialog, ShowState::Normal, true);
+            }
             if (e->ch == 'm') {
                 state = ShowState::Minimized;
                 b.SetShowState(kWindow, state, false);
