@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 struct PlayerState {
     int16_t seqPos;       // position in the sequence of currentEntry; -1 after a reset
     int16_t forward;      // direction of the next step: 1 forward, 0 backward
@@ -20,3 +22,14 @@ struct PlayerState {
 };
 
 extern PlayerState player;
+
+// Puts the player before the first exercise; the next (forced) tick starts it.
+void ResetPlayer();
+void AdvanceFrame(HWND hwnd);
+// The handling of timer 1, whether the timer or a command sent it.
+void PlayerTick(HWND hwnd);
+// Commands 101 to 107 of the player buttons and keys.
+void PlayerCommand(HWND hwnd, int16_t id);
+// The picture, the instruction text and the status line of the frame shown.
+void PaintPlayerFrame(HDC hdc);
+void DrawPlayerButton(const DRAWITEMSTRUCT* item);
