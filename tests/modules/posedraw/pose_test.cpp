@@ -132,9 +132,10 @@ TEST(Skeleton, FistCurlsFingertipsTowardThePalm) {
     Pose open = NeutralPose(), fist = NeutralPose();
     SetParameter(open, "fingers.curl", 0);
     SetParameter(fist, "fingers.curl", 90);
+    Skeleton openSk = Solve(open), fistSk = Solve(fist);
     for (int i = 0; i < 2; ++i) {
-        const Arm& a = Solve(open).arms[i];
-        const Arm& f = Solve(fist).arms[i];
+        const Arm& a = openSk.arms[i];
+        const Arm& f = fistSk.arms[i];
         auto side = [](const Arm& arm) {
             Vec3 d = arm.fingers[1].points[2] - arm.wrist;
             return d.x * arm.palmNormal.x + d.y * arm.palmNormal.y + d.z * arm.palmNormal.z;
