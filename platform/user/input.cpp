@@ -89,6 +89,17 @@ static HWND HitTest(Window& top, POINT surfacePt, POINT* clientPt) {
     return hit;
 }
 
+// A press on the menu bar goes to the window as a non-client press, whose
+// default handling opens the menu.
+static void PressOnBar(Window& top, const backend::Event& e, UINT msg) {
+    if (msg != WM_LBUTTONDOWN || !AcceptsInput(top.handle)) return;
+    if (GetActiveWindow() != top.handle) Activate(top.handle, false);
+    POINT screen{e.x, e.y - FrameOf(top).menuBar};
+    ClientToScreen(top.handle, &screen);
+    Post(MSG{top.handle, WM_NCLBUTTONDOWN, HTMENU, MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)),
+             GetTickCountNow(), {e.x, e.y}});
+}
+
 static void PostMouse(const backend::Event& e, UINT msg) {
     Window* top = WindowOfEvent(e);
     if (!top) return;
@@ -101,7 +112,10 @@ static void PostMouse(const backend::Event& e, UINT msg) {
         client = screen;
         ScreenToClient(target, &client);
     } else {
-        if (e.y < FrameOf(*top).menuBar) return;
+        if (e.y < FrameOf(*top).menuBar) {
+            PressOnBar(*top, e, msg);
+            return;
+        }
         target = HitTest(*top, POINT{e.x, e.y}, &client);
     }
     if (!AcceptsInput(target)) return;
