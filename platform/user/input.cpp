@@ -90,13 +90,14 @@ static HWND HitTest(Window& top, POINT surfacePt, POINT* clientPt) {
 }
 
 // A press on the menu bar goes to the window as a non-client press, whose
-// default handling opens the menu.
+// default handling opens the menu; the release follows it to the menu loop.
 static void PressOnBar(Window& top, const backend::Event& e, UINT msg) {
-    if (msg != WM_LBUTTONDOWN || !AcceptsInput(top.handle)) return;
-    if (GetActiveWindow() != top.handle) Activate(top.handle, false);
+    if ((msg != WM_LBUTTONDOWN && msg != WM_LBUTTONUP) || !AcceptsInput(top.handle)) return;
+    if (msg == WM_LBUTTONDOWN && GetActiveWindow() != top.handle) Activate(top.handle, false);
     POINT screen{e.x, e.y - FrameOf(top).menuBar};
     ClientToScreen(top.handle, &screen);
-    Post(MSG{top.handle, WM_NCLBUTTONDOWN, HTMENU, MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)),
+    UINT nc = msg == WM_LBUTTONDOWN ? WM_NCLBUTTONDOWN : WM_NCLBUTTONUP;
+    Post(MSG{top.handle, nc, HTMENU, MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)),
              GetTickCountNow(), {e.x, e.y}});
 }
 

@@ -347,7 +347,25 @@ void Repair(Tracker& t) {
 }
 
 bool IsKeyMessage(UINT m) { return m >= WM_KEYDOWN && m <= WM_SYSCHAR; }
-bool IsMouseMessage(UINT m) { return m >= WM_MOUSEMOVE && m <= WM_MOUSEWHEEL; }
+bool IsMouseMessage(UINT m) {
+    return (m >= WM_MOUSEMOVE && m <= WM_MOUSEWHEEL) || m == WM_NCLBUTTONDOWN || m == WM_NCLBUTTONUP;
+}
+
+// A mouse message's point on the top-level window's surface; non-client
+// messages carry screen points, the others client points of their window.
+POINT SurfacePointOf(const MSG& m, HWND top) {
+    POINT p{static_cast<short>(LOWORD(m.lParam)), static_cast<short>(HIWORD(m.lParam))};
+    if (m.message != WM_NCLBUTTONDOWN && m.message != WM_NCLBUTTONUP) ClientToScreen(m.hwnd, &p);
+    ScreenToClient(top, &p);
+    if (Window* w = Find(top)) p.y += FrameOf(*w).menuBar;
+    return p;
+}
+
+UINT ClientButton(UINT m) {
+    if (m == WM_NCLBUTTONDOWN) return WM_LBUTTONDOWN;
+    if (m == WM_NCLBUTTONUP) return WM_LBUTTONUP;
+    return m;
+}
 
 bool Start(Tracker& t, MenuStart how, POINT pt, char ch) {
     Window* top = TopOf(t);
@@ -408,11 +426,10 @@ void TrackMenu(HWND hwnd, MenuStart how, POINT pt, char ch) {
         if (IsKeyMessage(m.message)) {
             if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN)
                 Key(t, m.wParam, static_cast<char>((static_cast<DWORD>(m.lParam) >> 16) & 0xFF));
-        } else if (IsMouseMessage(m.message) && m.hwnd == hwnd) {
-            Window* w = Find(hwnd);
-            POINT p{static_cast<short>(LOWORD(m.lParam)), static_cast<short>(HIWORD(m.lParam)) + FrameOf(*w).menuBar};
-            Mouse(t, m.message, p);
-        } else if (!IsMouseMessage(m.message)) {
+        } else if (IsMouseMessage(m.message)) {
+            Window* w = TopLevel(m.hwnd);
+            if (w && w->handle == hwnd) Mouse(t, ClientButton(m.message), SurfacePointOf(m, hwnd));
+        } else {
             DispatchMessage(&m);
         }
         if (!Find(hwnd)) {
