@@ -366,8 +366,17 @@ constexpr WPARAM VK_F1 = 0x70;
 constexpr WPARAM VK_F4 = 0x73;
 constexpr WPARAM VK_F10 = 0x79;
 constexpr WPARAM VK_F12 = 0x7B;
+constexpr WPARAM VK_OEM_1 = 0xBA;  // ;:
+constexpr WPARAM VK_OEM_PLUS = 0xBB;
 constexpr WPARAM VK_OEM_COMMA = 0xBC;
+constexpr WPARAM VK_OEM_MINUS = 0xBD;
 constexpr WPARAM VK_OEM_PERIOD = 0xBE;
+constexpr WPARAM VK_OEM_2 = 0xBF;  // /?
+constexpr WPARAM VK_OEM_3 = 0xC0;  // `~
+constexpr WPARAM VK_OEM_4 = 0xDB;  // [{
+constexpr WPARAM VK_OEM_5 = 0xDC;  // \|
+constexpr WPARAM VK_OEM_6 = 0xDD;  // ]}
+constexpr WPARAM VK_OEM_7 = 0xDE;  // '"
 
 // ---- Hooks ------------------------------------------------------------------
 constexpr int WH_KEYBOARD = 2;

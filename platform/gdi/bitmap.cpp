@@ -27,9 +27,44 @@ bool ValidShape(int width, int height, int bpp) {
            (bpp == 1 || bpp == 4 || bpp == 8 || bpp == 24 || bpp == 32);
 }
 
-// Palette index i as a pixel; entries the palette lacks are black.
-uint32_t PaletteColor(std::span<const COLORREF> palette, unsigned i) {
-    return i < palette.size() ? ToPixel(palette[i]) : kBlack;
+// The palette as pixels; entries it lacks are black. One-bit bitmaps hold
+// only black and white.
+std::array<uint32_t, 256> PalettePixels(int bpp, std::span<const COLORREF> palette) {
+    std::array<uint32_t, 256> out{};
+    out.fill(kBlack);
+    for (size_t i = 0; i < palette.size() && i < out.size(); ++i) out[i] = ToPixel(palette[i]);
+    if (bpp == 1) {
+        if (palette.empty()) out[1] = kWhite;
+        out[0] = ToMono(out[0]);
+        out[1] = ToMono(out[1]);
+    }
+    return out;
+}
+
+void DecodeRow(const uint8_t* row, int width, int bpp, const std::array<uint32_t, 256>& pal, uint32_t* out) {
+    switch (bpp) {
+        case 1:
+            for (int x = 0; x < width; ++x) out[x] = pal[(row[x >> 3] >> (7 - (x & 7))) & 1];
+            break;
+        case 4: {
+            int x = 0;
+            for (; x + 1 < width; x += 2, ++row) {
+                out[x] = pal[*row >> 4];
+                out[x + 1] = pal[*row & 0xF];
+            }
+            if (x < width) out[x] = pal[*row >> 4];
+            break;
+        }
+        case 8:
+            for (int x = 0; x < width; ++x) out[x] = pal[row[x]];
+            break;
+        case 24:
+            for (int x = 0; x < width; ++x, row += 3) out[x] = row[0] | (row[1] << 8) | (row[2] << 16);
+            break;
+        default:
+            for (int x = 0; x < width; ++x, row += 4) out[x] = row[0] | (row[1] << 8) | (row[2] << 16);
+            break;
+    }
 }
 
 std::optional<Bitmap> Decode(int width, int height, int bpp, std::span<const COLORREF> palette,
@@ -37,27 +72,15 @@ std::optional<Bitmap> Decode(int width, int height, int bpp, std::span<const COL
     if (!ValidShape(width, height, bpp)) return std::nullopt;
     size_t stride = RowBytes(width, bpp);
     if (!bits.empty() && bits.size() < stride * height) return std::nullopt;
-    Bitmap b{width, height, bpp, std::vector<uint32_t>(static_cast<size_t>(width) * height, kBlack)};
-    if (bits.empty()) return b;
-    uint32_t* out = b.pixels.data();
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* row = bits.data() + stride * y;
-        for (int x = 0; x < width; ++x) {
-            uint32_t p = 0;
-            switch (bpp) {
-                case 1: {
-                    unsigned bit = (row[x >> 3] >> (7 - (x & 7))) & 1;
-                    p = palette.empty() ? (bit ? kWhite : kBlack) : ToMono(PaletteColor(palette, bit));
-                    break;
-                }
-                case 4: p = PaletteColor(palette, (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF); break;
-                case 8: p = PaletteColor(palette, row[x]); break;
-                case 24: p = row[x * 3] | (row[x * 3 + 1] << 8) | (row[x * 3 + 2] << 16); break;
-                default: p = row[x * 4] | (row[x * 4 + 1] << 8) | (row[x * 4 + 2] << 16); break;
-            }
-            *out++ = p;
-        }
+    Bitmap b{width, height, bpp, {}};
+    if (bits.empty()) {
+        b.pixels.assign(static_cast<size_t>(width) * height, kBlack);
+        return b;
     }
+    b.pixels.resize(static_cast<size_t>(width) * height);
+    std::array<uint32_t, 256> pal = PalettePixels(bpp, palette);
+    for (int y = 0; y < height; ++y)
+        DecodeRow(bits.data() + stride * y, width, bpp, pal, b.pixels.data() + static_cast<size_t>(y) * width);
     return b;
 }
 

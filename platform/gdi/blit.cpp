@@ -1,4 +1,5 @@
 // Copies between contexts, nearest-neighbour when the sizes differ.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -20,15 +21,29 @@ template <class Convert>
 void Copy(const Target& t, const RECT& dst, const Source& src, POINT srcOrg, SIZE srcSize, Convert convert) {
     int w = dst.right - dst.left, h = dst.bottom - dst.top;
     std::vector<int> cols;
-    ForEachClipped(t, dst, [&](const RECT& r) {
-        cols.resize(r.right - r.left);
-        for (int x = r.left; x < r.right; ++x)
-            cols[x - r.left] = srcOrg.x + static_cast<int>(static_cast<int64_t>(x - dst.left) * srcSize.cx / w);
+    ForEachClipped(t, dst, [&](const RECT& piece) {
+        RECT r = piece;
+        if (srcSize.cx == w) {
+            // Unscaled: keep to the columns the source has, then copy straight rows.
+            r.left = std::max<LONG>(r.left, dst.left - srcOrg.x);
+            r.right = std::min<LONG>(r.right, dst.left - srcOrg.x + src.width);
+            if (r.left >= r.right) return;
+        }
+        if (srcSize.cx != w) {
+            cols.resize(r.right - r.left);
+            for (int x = r.left; x < r.right; ++x)
+                cols[x - r.left] = srcOrg.x + static_cast<int>(static_cast<int64_t>(x - dst.left) * srcSize.cx / w);
+        }
         for (int y = r.top; y < r.bottom; ++y) {
             int sy = srcOrg.y + static_cast<int>(static_cast<int64_t>(y - dst.top) * srcSize.cy / h);
             if (sy < 0 || sy >= src.height) continue;
             const uint32_t* srow = src.pixels + static_cast<size_t>(sy) * src.width;
             uint32_t* drow = t.Row(y);
+            if (srcSize.cx == w) {
+                const uint32_t* from = srow + (srcOrg.x + r.left - dst.left);
+                for (int x = r.left; x < r.right; ++x) drow[x] = convert(*from++);
+                continue;
+            }
             for (int x = r.left; x < r.right; ++x) {
                 int sx = cols[x - r.left];
                 if (sx >= 0 && sx < src.width) drow[x] = convert(srow[sx]);

@@ -33,6 +33,7 @@ public:
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
 
+    bool Opened() const { return face_ != nullptr; }
     const TEXTMETRIC& Metrics() const { return metrics_; }
     const Glyph& GlyphOf(unsigned char c) {
         if (!loaded_[c]) Load(c);

@@ -36,27 +36,30 @@ struct Library {
         if (config) FcConfigDestroy(config);
     }
 
-    // The file of the family's match, or the DejaVu font that is always installed.
-    void Locate(bool bold, bool fixed, std::string& path, int& index) const {
-        std::string fallback = std::string("/usr/share/fonts/truetype/dejavu/DejaVuSans") + (fixed ? "Mono" : "") +
-                               (bold ? "-Bold" : "") + ".ttf";
-        path = fallback;
-        index = 0;
-        if (!config) return;
+    static std::string Fallback(bool bold, bool fixed) {
+        return std::string("/usr/share/fonts/truetype/dejavu/DejaVuSans") + (fixed ? "Mono" : "") +
+               (bold ? "-Bold" : "") + ".ttf";
+    }
+
+    // The file of the family's best match, or false when fontconfig has none.
+    bool Locate(bool bold, bool fixed, std::string& path, int& index) const {
+        if (!config) return false;
         FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(fixed ? "monospace" : "sans-serif"));
-        if (!pattern) return;
+        if (!pattern) return false;
         FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
         FcConfigSubstitute(config, pattern, FcMatchPattern);
         FcDefaultSubstitute(pattern);
         FcResult result = FcResultNoMatch;
         FcPattern* match = FcFontMatch(config, pattern, &result);
         FcChar8* file = nullptr;
-        if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+        bool found = match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch;
+        if (found) {
             path = reinterpret_cast<const char*>(file);
-            FcPatternGetInteger(match, FC_INDEX, 0, &index);
+            if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
         }
         if (match) FcPatternDestroy(match);
         FcPatternDestroy(pattern);
+        return found;
     }
 
     FontFace& Get(int pixelHeight, bool bold, bool fixed) {
@@ -64,8 +67,9 @@ struct Library {
             if (e.pixelHeight == pixelHeight && e.bold == bold && e.fixed == fixed) return *e.face;
         std::string path;
         int index = 0;
-        Locate(bold, fixed, path, index);
-        auto face = std::make_unique<FontFace>(ft, path, index, pixelHeight, bold);
+        std::unique_ptr<FontFace> face;
+        if (Locate(bold, fixed, path, index)) face = std::make_unique<FontFace>(ft, path, index, pixelHeight, bold);
+        if (!face || !face->Opened()) face = std::make_unique<FontFace>(ft, Fallback(bold, fixed), 0, pixelHeight, bold);
         faces.push_back(Entry{pixelHeight, bold, fixed, std::move(face)});
         return *faces.back().face;
     }

@@ -117,7 +117,8 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     const Pen& pen = PenOf(t);
     RECT inside = d;
     if (pen.style == PS_NULL) {
-        // Without an outline the filled area is one pixel smaller, as before.
+        // Without an outline the brush stops one pixel short of the right and
+        // bottom edges, so rectangles that share an edge do not overlap.
         inside.right -= 1;
         inside.bottom -= 1;
     } else {

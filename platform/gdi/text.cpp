@@ -41,10 +41,10 @@ void DrawGlyph(const Target& t, const Glyph& g, int penX, int baseline, uint32_t
     RECT box{penX + g.left, baseline - g.top, penX + g.left + g.width, baseline - g.top + g.rows};
     ForEachClipped(t, box, [&](const RECT& r) {
         for (int y = r.top; y < r.bottom; ++y) {
-            const uint8_t* cover = g.alpha.data() + static_cast<size_t>(y - box.top) * g.width - box.left;
+            const uint8_t* cover = g.alpha.data() + static_cast<size_t>(y - box.top) * g.width;
             uint32_t* row = t.Row(y);
             for (int x = r.left; x < r.right; ++x) {
-                unsigned a = cover[x];
+                unsigned a = cover[x - box.left];
                 if (a == 0) continue;
                 if (t.canvas.mono)
                     row[x] = a >= 128 ? ink : row[x];

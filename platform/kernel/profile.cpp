@@ -22,7 +22,7 @@ using profile::ProfileFile;
 // read and parse cost microseconds, so the program's start-up burst of reads
 // stays cheap without a cache that could go stale behind an editor's back.
 ProfileFile Load(LPCSTR file) {
-    if (file == nullptr) return {};
+    if (file == nullptr || file[0] == '\0') return {};
     const FileContent content = profile::ReadFile(file);
     if (content.state != FileContent::State::Read) return {};
     return ProfileFile(content.bytes);
@@ -115,7 +115,7 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buf, i
 
 // A null value removes the key, a null key the whole section.
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
-    if (section == nullptr || file == nullptr) return FALSE;
+    if (section == nullptr || file == nullptr || file[0] == '\0') return FALSE;
     const FileContent content = profile::ReadFile(file);
     if (content.state == FileContent::State::Unusable) return FALSE;
     const bool exists = content.state == FileContent::State::Read;

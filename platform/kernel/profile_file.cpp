@@ -55,8 +55,10 @@ std::string Encode(std::string_view v) {
     const bool blankEdge = !v.empty() && (kBlanks.find(v.front()) != std::string_view::npos ||
                                           kBlanks.find(v.back()) != std::string_view::npos);
     const bool quoted = v.size() >= 2 && v.front() == '"' && v.back() == '"';
-    if (blankEdge || quoted) return "\"" + std::string(v) + "\"";
-    return std::string(v);
+    if (!blankEdge && !quoted) return std::string(v);
+    std::string out(1, '"');
+    out.append(v).push_back('"');
+    return out;
 }
 
 bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
@@ -162,7 +164,9 @@ bool ProfileFile::Set(std::string_view section, std::string_view key, std::strin
 
     const auto range = FindSection(section);
     if (!range) {
-        Insert(lines_.size(), "[" + std::string(section) + "]");
+        std::string header(1, '[');
+        header.append(section).push_back(']');
+        Insert(lines_.size(), std::move(header));
         Insert(lines_.size(), std::move(line));
         return true;
     }

@@ -26,7 +26,8 @@ struct Image {
     int height = 0;
     int bitsPerPixel = 0;            // 1, 4, 8, 24 or 32
     std::vector<COLORREF> palette;  // for 1, 4 and 8 bits
-    std::vector<uint8_t> bits;      // rows top-down, each padded to 4 bytes
+    std::vector<uint8_t> bits;      // rows top-down, each padded to 4 bytes; the leftmost pixel in the
+                                    // highest bits of a byte; 24 bits: blue, green, red
     std::vector<uint8_t> mask;      // icons and cursors: 1 bit per pixel, 1 = transparent; may be empty
     POINT hotSpot{0, 0};            // cursors
 };
@@ -69,6 +70,10 @@ bool FindDialog(HINSTANCE inst, LPCSTR name, DialogTemplate& out);
 
 // The module that the program itself is (its container is linked into it).
 HINSTANCE ProgramInstance();
+
+// Called once, before main, by the source that rc --embed writes: the bytes
+// of the program's own container, which must outlive the process.
+bool RegisterProgramContainer(std::span<const uint8_t> bytes);
 
 }  // namespace res
 

@@ -118,7 +118,7 @@ TEST_F(ProfileWrite, FailedWritesLeaveEverythingAsItWas) {
     };
     for (const Failure& f : {Failure{plain + "/t.ini", "x", "2"}, Failure{dirAsFile, "x", "2"},
                              Failure{huge, "x", "2"}, Failure{plain, "x", "two\nlines"},
-                             Failure{plain, "x=y", "2"}, Failure{plain, "", "2"}}) {
+                             Failure{plain, "x=y", "2"}, Failure{plain, "", "2"}, Failure{"", "x", "2"}}) {
         SCOPED_TRACE(f.file + " " + f.key);
         EXPECT_FALSE(WritePrivateProfileString("a", f.key, f.value, f.file.c_str()));
         EXPECT_EQ(ReadBytes(plain), "[a]\nx=1\n");

@@ -1,0 +1,39 @@
+#include "platform/backend/x11/atoms.h"
+
+#include <iterator>
+
+namespace x11 {
+
+void Atoms::Load(Display* dpy) {
+    // One round trip for all of them.
+    char* names[] = {
+        const_cast<char*>("WM_PROTOCOLS"),
+        const_cast<char*>("WM_DELETE_WINDOW"),
+        const_cast<char*>("WM_STATE"),
+        const_cast<char*>("UTF8_STRING"),
+        const_cast<char*>("_NET_WM_NAME"),
+        const_cast<char*>("_NET_WM_ICON_NAME"),
+        const_cast<char*>("_NET_WM_ICON"),
+        const_cast<char*>("_NET_WM_STATE"),
+        const_cast<char*>("_NET_WM_STATE_MODAL"),
+        const_cast<char*>("_NET_WM_WINDOW_TYPE"),
+        const_cast<char*>("_NET_WM_WINDOW_TYPE_DIALOG"),
+        const_cast<char*>("_NET_WM_WINDOW_TYPE_NORMAL"),
+        const_cast<char*>("_NET_WM_USER_TIME"),
+        const_cast<char*>("_NET_ACTIVE_WINDOW"),
+        const_cast<char*>("_NET_SUPPORTING_WM_CHECK"),
+        const_cast<char*>("_NET_WM_PID"),
+    };
+    Atom* targets[] = {
+        &wmProtocols,  &wmDeleteWindow,  &wmState,         &utf8String,
+        &netWmName,    &netWmIconName,   &netWmIcon,       &netWmState,
+        &netWmStateModal, &netWmWindowType, &netWmWindowTypeDialog, &netWmWindowTypeNormal,
+        &netWmUserTime, &netActiveWindow, &netSupportingWmCheck, &netWmPid,
+    };
+    static_assert(std::size(names) == std::size(targets));
+    Atom values[std::size(names)];
+    XInternAtoms(dpy, names, static_cast<int>(std::size(names)), False, values);
+    for (size_t i = 0; i < std::size(names); ++i) *targets[i] = values[i];
+}
+
+}  // namespace x11

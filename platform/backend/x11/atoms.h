@@ -1,0 +1,29 @@
+// The window-manager atoms the backend speaks (ICCCM and EWMH).
+#pragma once
+
+#include "platform/backend/x11/xlib.h"
+
+namespace x11 {
+
+struct Atoms {
+    Atom wmProtocols;
+    Atom wmDeleteWindow;
+    Atom wmState;
+    Atom utf8String;
+    Atom netWmName;
+    Atom netWmIconName;
+    Atom netWmIcon;
+    Atom netWmState;
+    Atom netWmStateModal;
+    Atom netWmWindowType;
+    Atom netWmWindowTypeDialog;
+    Atom netWmWindowTypeNormal;
+    Atom netWmUserTime;
+    Atom netActiveWindow;
+    Atom netSupportingWmCheck;
+    Atom netWmPid;
+
+    void Load(Display* dpy);
+};
+
+}  // namespace x11

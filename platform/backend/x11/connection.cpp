@@ -1,0 +1,138 @@
+#include <poll.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <ctime>
+
+#include "platform/backend/x11/x11.h"
+#include "platform/backend/x11/x11_backend.h"
+#include "platform/backend/x11/xlib.h"
+
+namespace x11 {
+
+namespace {
+
+// Xlib's own handler ends the process on any error; a request on a window
+// the window manager has just destroyed must not.
+int ReportError(Display* dpy, XErrorEvent* e) {
+    char text[160];
+    XGetErrorText(dpy, e->error_code, text, sizeof text);
+    std::fprintf(stderr, "kestravoln: X error: %s (request %d.%d)\n", text, e->request_code, e->minor_code);
+    return 0;
+}
+
+}  // namespace
+
+std::unique_ptr<backend::Backend> Open(std::string& error) {
+    const char* name = XDisplayName(nullptr);
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy) {
+        error = std::string("cannot open the X display \"") + (name ? name : "") +
+                "\" (is DISPLAY set and the X server running?)";
+        return nullptr;
+    }
+    return std::make_unique<X11Backend>(dpy);
+}
+
+X11Backend::X11Backend(Display* dpy)
+    : dpy_(dpy), screen_(DefaultScreen(dpy)), root_(RootWindow(dpy, screen_)), gc_(XCreateGC(dpy, root_, 0, nullptr)) {
+    XSetErrorHandler(ReportError);
+    Visual* visual = DefaultVisual(dpy, screen_);
+    format_ = {visual, DefaultDepth(dpy, screen_), visual->red_mask, visual->green_mask, visual->blue_mask};
+    atoms_.Load(dpy);
+    if (XShmQueryExtension(dpy)) shmCompletion_ = XShmGetEventBase(dpy) + ShmCompletion;
+    global_.Init(dpy, root_);
+    Bool supported = False;
+    // The server then sends no release before each repeated press, so a
+    // held key is one press, repeats and one release.
+    XkbSetDetectableAutoRepeat(dpy, True, &supported);
+    detectableRepeat_ = supported;
+    int event = 0, error = 0;
+    saverAvailable_ = XScreenSaverQueryExtension(dpy, &event, &error);
+}
+
+X11Backend::~X11Backend() {
+    while (!windows_.empty()) DestroyWindow(windows_.begin()->first);
+    if (saverSuspended_) XScreenSaverSuspend(dpy_, False);
+    XFreeGC(dpy_, gc_);
+    XCloseDisplay(dpy_);
+}
+
+uint64_t X11Backend::NowMs() {
+    // The monotonic clock counts from boot: the tick count is the time the
+    // system has been up.
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+SYSTEMTIME X11Backend::LocalTime() {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    tm t{};
+    localtime_r(&ts.tv_sec, &t);
+    SYSTEMTIME st{};
+    st.wYear = static_cast<WORD>(t.tm_year + 1900);
+    st.wMonth = static_cast<WORD>(t.tm_mon + 1);
+    st.wDayOfWeek = static_cast<WORD>(t.tm_wday);
+    st.wDay = static_cast<WORD>(t.tm_mday);
+    st.wHour = static_cast<WORD>(t.tm_hour);
+    st.wMinute = static_cast<WORD>(t.tm_min);
+    st.wSecond = static_cast<WORD>(t.tm_sec);
+    st.wMilliseconds = static_cast<WORD>(ts.tv_nsec / 1000000);
+    return st;
+}
+
+SIZE X11Backend::ScreenSize() { return {DisplayWidth(dpy_, screen_), DisplayHeight(dpy_, screen_)}; }
+
+std::optional<backend::Event> X11Backend::TakeQueued() {
+    if (queue_.empty()) return std::nullopt;
+    backend::Event e = queue_.front();
+    queue_.pop_front();
+    return e;
+}
+
+void X11Backend::Drain() {
+    while (XPending(dpy_) > 0) {
+        XEvent e;
+        XNextEvent(dpy_, &e);
+        Translate(e);
+    }
+}
+
+std::optional<backend::Event> X11Backend::Poll() {
+    if (queue_.empty()) Drain();
+    return TakeQueued();
+}
+
+std::optional<backend::Event> X11Backend::Wait(std::optional<uint64_t> deadlineMs) {
+    using namespace std::chrono;
+    for (;;) {
+        if (auto e = Poll()) return e;
+        int timeout = -1;
+        if (deadlineMs) {
+            const int64_t nowUs = duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+            const int64_t leftUs = static_cast<int64_t>(*deadlineMs) * 1000 - nowUs;
+            if (leftUs <= 0) return std::nullopt;
+            // Rounded up: waking a little early would find nothing due and spin.
+            timeout = static_cast<int>(std::min<int64_t>((leftUs + 999) / 1000, INT_MAX));
+        }
+        XFlush(dpy_);
+        pollfd p{ConnectionNumber(dpy_), POLLIN, 0};
+        if (poll(&p, 1, timeout) < 0 && errno != EINTR) return std::nullopt;
+    }
+}
+
+bool X11Backend::WindowManagerRunning() {
+    Atom type = kNone;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool running = XGetWindowProperty(dpy_, root_, atoms_.netSupportingWmCheck, 0, 1, False, XA_WINDOW, &type,
+                                      &format, &count, &after, &data) == Success &&
+                   type == XA_WINDOW && count == 1;
+    if (data) XFree(data);
+    return running;
+}
+
+}  // namespace x11

@@ -1,0 +1,28 @@
+// The desktop's bell, screen saver and system-wide input.
+#include "platform/backend/x11/x11_backend.h"
+#include "platform/backend/x11/xlib.h"
+
+namespace x11 {
+
+void X11Backend::Beep() {
+    // The desktop turns the bell into its own alert sound.
+    XkbBell(dpy_, kNone, 0, kNone);
+    XFlush(dpy_);
+}
+
+void X11Backend::SuspendScreenSaver(bool suspend) {
+    // The server counts suspensions: ask only on a change.
+    if (!saverAvailable_ || suspend == saverSuspended_) return;
+    XScreenSaverSuspend(dpy_, suspend);
+    saverSuspended_ = suspend;
+    XFlush(dpy_);
+}
+
+void X11Backend::WatchGlobalInput(bool watch) {
+    if (watch == watchingGlobal_) return;
+    watchingGlobal_ = watch;
+    global_.Watch(watch);
+    XFlush(dpy_);
+}
+
+}  // namespace x11

@@ -1,0 +1,67 @@
+#include "platform/backend/x11/global_input.h"
+
+#include "platform/backend/x11/keymap.h"
+#include "platform/backend/x11/xlib.h"
+
+namespace x11 {
+
+bool GlobalInput::Init(Display* dpy, Window root) {
+    dpy_ = dpy;
+    root_ = root;
+    int event = 0, error = 0;
+    if (!XQueryExtension(dpy, "XInputExtension", &opcode_, &event, &error)) return false;
+    // 2.2: with an older version the server drops button releases and the
+    // events that arrive while another client holds a grab.
+    int major = 2, minor = 2;
+    if (XIQueryVersion(dpy, &major, &minor) != Success || major < 2 || (major == 2 && minor < 2)) return false;
+    available_ = true;
+    return true;
+}
+
+void GlobalInput::Watch(bool watch) {
+    if (!available_) return;
+    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+    if (watch) {
+        XISetMask(bits, XI_RawKeyPress);
+        XISetMask(bits, XI_RawKeyRelease);
+        XISetMask(bits, XI_RawButtonPress);
+        XISetMask(bits, XI_RawButtonRelease);
+    }
+    // Master devices only: all devices would deliver each event twice, once
+    // from the slave and once from its master.
+    XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
+    XISelectEvents(dpy_, root_, &mask, 1);
+}
+
+std::optional<backend::Event> GlobalInput::Translate(XEvent& e) {
+    if (!available_ || e.type != GenericEvent || e.xcookie.extension != opcode_) return std::nullopt;
+    if (!XGetEventData(dpy_, &e.xcookie)) return std::nullopt;
+    std::optional<backend::Event> out;
+    const auto* raw = static_cast<const XIRawEvent*>(e.xcookie.data);
+    backend::Event ev;
+    switch (e.xcookie.evtype) {
+    case XI_RawKeyPress:
+    case XI_RawKeyRelease: {
+        ev.kind = backend::Event::Kind::GlobalKey;
+        KeySym sym = XkbKeycodeToKeysym(dpy_, static_cast<KeyCode>(raw->detail), 0, 0);
+        ev.vk = VirtualKeyFromKeysym(static_cast<uint32_t>(sym));
+        ev.up = e.xcookie.evtype == XI_RawKeyRelease;
+        out = ev;
+        break;
+    }
+    case XI_RawButtonPress:
+    case XI_RawButtonRelease:
+        // Buttons 4 and up are the wheel: no button of the hooks.
+        if (raw->detail >= 1 && raw->detail <= 3) {
+            ev.kind = backend::Event::Kind::GlobalButton;
+            ev.button = raw->detail;
+            ev.up = e.xcookie.evtype == XI_RawButtonRelease;
+            out = ev;
+        }
+        break;
+    }
+    XFreeEventData(dpy_, &e.xcookie);
+    return out;
+}
+
+}  // namespace x11

@@ -1,0 +1,24 @@
+// The program's entry: connect to the desktop, then hand over to WinMain.
+#include <cstdio>
+#include <string>
+
+#include "platform/backend/backend.h"
+#include "platform/backend/x11/x11.h"
+#include "platform/kernel/instance.h"
+#include "platform/kernel/kernel.h"
+#include "platform/kernel/resources.h"
+
+int main() {
+    std::string error;
+    auto desktop = x11::Open(error);
+    if (!desktop) {
+        std::fprintf(stderr, "kestravoln: %s\n", error.c_str());
+        return 1;
+    }
+    backend::Install(std::move(desktop));
+    HINSTANCE inst = res::ProgramInstance();
+    // Any non-null handle tells WinMain that a copy already runs.
+    HINSTANCE prev = kv::AnotherInstanceRunning() ? inst : nullptr;
+    char cmdLine[] = "";
+    return WinMain(inst, prev, cmdLine, SW_SHOWNORMAL);
+}

@@ -1,0 +1,109 @@
+// What the window manager reads from a window: names, hints, type, icon.
+#include <unistd.h>
+
+#include <vector>
+
+#include "platform/backend/x11/x11_backend.h"
+#include "platform/backend/x11/xlib.h"
+
+namespace x11 {
+
+namespace {
+
+// The layer's texts are Latin-1; EWMH names are UTF-8.
+std::string Latin1ToUtf8(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+void X11Backend::SetTextProperty(Window xid, Atom legacy, Atom net, const std::string& text) {
+    // STRING is Latin-1 by definition, so the old name needs no conversion.
+    XChangeProperty(dpy_, xid, legacy, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    const std::string utf8 = Latin1ToUtf8(text);
+    XChangeProperty(dpy_, xid, net, atoms_.utf8String, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
+}
+
+void X11Backend::SetSizeHints(const WindowRecord& w, const RECT& frame) {
+    XSizeHints hints{};
+    // The layer places its windows itself: the frame's top-left corner goes
+    // where it says.
+    hints.flags = PPosition | USPosition | PWinGravity;
+    hints.x = frame.left;
+    hints.y = frame.top;
+    hints.win_gravity = NorthWestGravity;
+    if (!w.resizable) {
+        hints.flags |= PMinSize | PMaxSize;
+        hints.min_width = hints.max_width = w.width;
+        hints.min_height = hints.max_height = w.height;
+    }
+    XSetWMNormalHints(dpy_, w.xid, &hints);
+}
+
+void X11Backend::SetInitialState(const WindowRecord& w, bool iconic) {
+    XWMHints hints{};
+    hints.flags = InputHint | StateHint;
+    hints.input = True;
+    hints.initial_state = iconic ? IconicState : NormalState;
+    XSetWMHints(dpy_, w.xid, &hints);
+}
+
+void X11Backend::SetDialogProperties(const WindowRecord& w, const WindowRecord* owner) {
+    Atom type = w.dialog ? atoms_.netWmWindowTypeDialog : atoms_.netWmWindowTypeNormal;
+    XChangeProperty(dpy_, w.xid, atoms_.netWmWindowType, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&type), 1);
+    if (!w.dialog) return;
+    if (owner) XSetTransientForHint(dpy_, w.xid, owner->xid);
+    // Read by the window manager when the window is first mapped.
+    Atom modal = atoms_.netWmStateModal;
+    XChangeProperty(dpy_, w.xid, atoms_.netWmState, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&modal), 1);
+}
+
+void X11Backend::SetUserTimeZero(const WindowRecord& w) {
+    // A user time of 0 asks the window manager not to focus the window when
+    // it is first mapped.
+    unsigned long zero = 0;
+    XChangeProperty(dpy_, w.xid, atoms_.netWmUserTime, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&zero), 1);
+}
+
+void X11Backend::SendActiveWindowMessage(const WindowRecord& w) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w.xid;
+    e.xclient.message_type = atoms_.netActiveWindow;
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 1;  // from an application
+    e.xclient.data.l[1] = static_cast<long>(lastInputTime_);
+    XSendEvent(dpy_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+}
+
+void X11Backend::SetIcon(backend::WindowId id, backend::PixelView icon) {
+    WindowRecord* w = Find(id);
+    if (!w || !icon.pixels || icon.width <= 0 || icon.height <= 0) return;
+    // Format 32 properties are arrays of long, whatever long's width.
+    std::vector<unsigned long> data;
+    data.reserve(2 + static_cast<size_t>(icon.width) * icon.height);
+    data.push_back(static_cast<unsigned long>(icon.width));
+    data.push_back(static_cast<unsigned long>(icon.height));
+    for (int y = 0; y < icon.height; ++y)
+        for (int x = 0; x < icon.width; ++x)
+            data.push_back(0xFF000000ul | (icon.pixels[static_cast<size_t>(y) * icon.stride + x] & 0xFFFFFFul));
+    XChangeProperty(dpy_, w->xid, atoms_.netWmIcon, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(data.data()), static_cast<int>(data.size()));
+}
+
+}  // namespace x11

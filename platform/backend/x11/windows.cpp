@@ -1,0 +1,163 @@
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "platform/backend/x11/cursor.h"
+#include "platform/backend/x11/x11_backend.h"
+#include "platform/backend/x11/xlib.h"
+
+namespace x11 {
+
+using backend::ShowState;
+
+namespace {
+
+// Hovering must not wake the program: motion only while a button is held.
+constexpr long kEventMask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
+                            ButtonMotionMask | ExposureMask | StructureNotifyMask | FocusChangeMask;
+
+int Width(const RECT& r) { return std::max<LONG>(r.right - r.left, 1); }
+int Height(const RECT& r) { return std::max<LONG>(r.bottom - r.top, 1); }
+
+}  // namespace
+
+WindowRecord* X11Backend::Find(backend::WindowId id) {
+    auto it = windows_.find(id);
+    return it == windows_.end() ? nullptr : it->second.get();
+}
+
+WindowRecord* X11Backend::FindX(Window xid) {
+    auto it = byXid_.find(xid);
+    return it == byXid_.end() ? nullptr : Find(it->second);
+}
+
+void X11Backend::CreateWindow(const backend::WindowSpec& spec) {
+    if (Find(spec.id)) DestroyWindow(spec.id);
+    auto w = std::make_unique<WindowRecord>();
+    w->id = spec.id;
+    w->resizable = spec.resizable;
+    w->dialog = spec.dialog;
+    w->width = Width(spec.client);
+    w->height = Height(spec.client);
+
+    XSetWindowAttributes attrs{};
+    attrs.background_pixel = WhitePixel(dpy_, screen_);
+    attrs.bit_gravity = NorthWestGravity;
+    attrs.event_mask = kEventMask;
+    w->xid = XCreateWindow(dpy_, root_, spec.frame.left, spec.frame.top, w->width, w->height, 0, CopyFromParent,
+                           InputOutput, CopyFromParent, CWBackPixel | CWBitGravity | CWEventMask, &attrs);
+
+    XSetWMProtocols(dpy_, w->xid, &atoms_.wmDeleteWindow, 1);
+    XClassHint cls{const_cast<char*>("kestravoln"), const_cast<char*>("Kestravoln")};
+    XSetClassHint(dpy_, w->xid, &cls);
+    const unsigned long pid = static_cast<unsigned long>(getpid());
+    XChangeProperty(dpy_, w->xid, atoms_.netWmPid, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
+    SetSizeHints(*w, spec.frame);
+    SetInitialState(*w, false);
+    SetDialogProperties(*w, spec.owner ? Find(spec.owner) : nullptr);
+
+    byXid_[w->xid] = spec.id;
+    windows_[spec.id] = std::move(w);
+    SetTitle(spec.id, spec.title);
+}
+
+void X11Backend::DestroyWindow(backend::WindowId id) {
+    WindowRecord* w = Find(id);
+    if (!w) return;
+    w->image.reset();
+    if (w->cursor) XFreeCursor(dpy_, w->cursor);
+    XDestroyWindow(dpy_, w->xid);
+    byXid_.erase(w->xid);
+    windows_.erase(id);
+}
+
+void X11Backend::SetTitle(backend::WindowId id, const std::string& title) {
+    WindowRecord* w = Find(id);
+    if (!w) return;
+    // The caption is also the icon's text.
+    SetTextProperty(w->xid, XA_WM_NAME, atoms_.netWmName, title);
+    SetTextProperty(w->xid, XA_WM_ICON_NAME, atoms_.netWmIconName, title);
+}
+
+void X11Backend::SetShowState(backend::WindowId id, ShowState state, bool activate) {
+    WindowRecord* w = Find(id);
+    if (!w) return;
+    const ShowState before = w->shown;
+    w->shown = state;
+    switch (state) {
+    case ShowState::Hidden:
+        w->image.reset();
+        if (before != ShowState::Hidden) XWithdrawWindow(dpy_, w->xid, screen_);
+        break;
+    case ShowState::Minimized:
+        // A minimized window is not seen: its pixels are drawn again on restore.
+        w->image.reset();
+        if (before == ShowState::Hidden) {
+            SetInitialState(*w, true);
+            XMapWindow(dpy_, w->xid);
+        } else {
+            XIconifyWindow(dpy_, w->xid, screen_);
+        }
+        break;
+    case ShowState::Normal:
+        if (before == ShowState::Hidden) {
+            SetInitialState(*w, false);
+            if (!activate) SetUserTimeZero(*w);
+        }
+        XMapRaised(dpy_, w->xid);
+        if (activate) Activate(id);
+        break;
+    }
+    XFlush(dpy_);
+}
+
+void X11Backend::MoveWindow(backend::WindowId id, const RECT& frame, const RECT& client) {
+    WindowRecord* w = Find(id);
+    if (!w) return;
+    w->width = Width(client);
+    w->height = Height(client);
+    SetSizeHints(*w, frame);
+    XMoveResizeWindow(dpy_, w->xid, frame.left, frame.top, w->width, w->height);
+}
+
+void X11Backend::Activate(backend::WindowId id) {
+    WindowRecord* w = Find(id);
+    if (!w) return;
+    XRaiseWindow(dpy_, w->xid);
+    // A user time of 0 from a first showing without activation would make
+    // the window manager refuse this request.
+    XDeleteProperty(dpy_, w->xid, atoms_.netWmUserTime);
+    if (WindowManagerRunning()) SendActiveWindowMessage(*w);
+}
+
+void X11Backend::SetCursor(backend::WindowId id, backend::PixelView shape, const uint8_t* mask, POINT hotSpot) {
+    WindowRecord* w = Find(id);
+    if (!w) return;
+    Cursor old = w->cursor;
+    w->cursor = 0;
+    if (shape.pixels && shape.width > 0 && shape.height > 0) {
+        w->cursor = CreateCursor(dpy_, root_, shape, mask, hotSpot);
+        XDefineCursor(dpy_, w->xid, w->cursor);
+    } else {
+        XUndefineCursor(dpy_, w->xid);
+    }
+    if (old) XFreeCursor(dpy_, old);
+}
+
+void X11Backend::Present(backend::WindowId id, backend::PixelView surface, const RECT& damage) {
+    WindowRecord* w = Find(id);
+    if (!w || !surface.pixels || w->shown != ShowState::Normal) return;
+    RECT area = damage;
+    if (!w->image || w->image->Width() < surface.width || w->image->Height() < surface.height) {
+        w->image = Image::Create(dpy_, format_, surface.width, surface.height, shmCompletion_);
+        if (!w->image) return;
+        // A fresh image holds nothing yet: all of the surface goes in.
+        area = {0, 0, surface.width, surface.height};
+    }
+    w->image->Copy(surface, area);
+    w->image->Put(w->xid, gc_, area);
+    XFlush(dpy_);
+}
+
+}  // namespace x11

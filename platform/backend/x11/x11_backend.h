@@ -1,0 +1,105 @@
+// The desktop backend's state: one connection, its windows, its input.
+#pragma once
+
+#include <bitset>
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/backend/backend.h"
+#include "platform/backend/x11/atoms.h"
+#include "platform/backend/x11/global_input.h"
+#include "platform/backend/x11/image.h"
+#include "platform/backend/x11/xlib.h"
+
+namespace x11 {
+
+struct WindowRecord {
+    backend::WindowId id = 0;
+    Window xid = 0;
+    bool resizable = false;
+    bool dialog = false;
+    int width = 0;
+    int height = 0;
+    bool mapped = false;  // as the server last told
+    // What the layer believes; a change the desktop makes on its own is
+    // reported as an event, one the layer asked for is not echoed back.
+    backend::ShowState shown = backend::ShowState::Hidden;
+    Cursor cursor = 0;
+    std::unique_ptr<Image> image;
+};
+
+class X11Backend final : public backend::Backend {
+public:
+    explicit X11Backend(Display* dpy);
+    ~X11Backend() override;
+    X11Backend(const X11Backend&) = delete;
+    X11Backend& operator=(const X11Backend&) = delete;
+
+    uint64_t NowMs() override;
+    SYSTEMTIME LocalTime() override;
+    std::optional<backend::Event> Wait(std::optional<uint64_t> deadlineMs) override;
+    std::optional<backend::Event> Poll() override;
+    SIZE ScreenSize() override;
+
+    void CreateWindow(const backend::WindowSpec& spec) override;
+    void DestroyWindow(backend::WindowId id) override;
+    void SetTitle(backend::WindowId id, const std::string& title) override;
+    void SetShowState(backend::WindowId id, backend::ShowState state, bool activate) override;
+    void MoveWindow(backend::WindowId id, const RECT& frame, const RECT& client) override;
+    void Activate(backend::WindowId id) override;
+    void SetIcon(backend::WindowId id, backend::PixelView icon) override;
+    void SetCursor(backend::WindowId id, backend::PixelView shape, const uint8_t* mask, POINT hotSpot) override;
+    void Present(backend::WindowId id, backend::PixelView surface, const RECT& damage) override;
+
+    void Beep() override;
+    void SuspendScreenSaver(bool suspend) override;
+    void WatchGlobalInput(bool watch) override;
+
+private:
+    // connection.cpp
+    std::optional<backend::Event> TakeQueued();
+    void Drain();
+    bool WindowManagerRunning();
+
+    // events.cpp
+    void Translate(XEvent& e);
+    void OnKey(WindowRecord& w, XKeyEvent& e, bool press);
+    void OnButton(WindowRecord& w, const XButtonEvent& e, bool press);
+    void OnMapped(WindowRecord& w, bool mapped);
+    void OnExpose(WindowRecord& w, const XExposeEvent& e);
+    void Push(const backend::Event& e) { queue_.push_back(e); }
+
+    // windows.cpp and properties.cpp
+    WindowRecord* Find(backend::WindowId id);
+    WindowRecord* FindX(Window xid);
+    void SetSizeHints(const WindowRecord& w, const RECT& frame);
+    void SetInitialState(const WindowRecord& w, bool iconic);
+    void SetDialogProperties(const WindowRecord& w, const WindowRecord* owner);
+    void SetTextProperty(Window xid, Atom legacy, Atom net, const std::string& text);
+    void SendActiveWindowMessage(const WindowRecord& w);
+    void SetUserTimeZero(const WindowRecord& w);
+
+    Display* dpy_;
+    int screen_;
+    Window root_;
+    GC gc_;
+    PixelFormat format_;
+    Atoms atoms_{};
+    int shmCompletion_ = -1;  // -1: no shared memory
+    GlobalInput global_;
+    bool watchingGlobal_ = false;
+    bool saverSuspended_ = false;
+    bool saverAvailable_ = false;
+    bool detectableRepeat_ = false;
+    Time lastInputTime_ = CurrentTime;
+    std::bitset<256> keysDown_;
+    std::deque<backend::Event> queue_;
+    std::unordered_map<backend::WindowId, std::unique_ptr<WindowRecord>> windows_;
+    std::unordered_map<Window, backend::WindowId> byXid_;
+    std::chrono::steady_clock::time_point start_;
+};
+
+}  // namespace x11

@@ -1,0 +1,80 @@
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+
+#include "platform/kernel/handle_table.h"
+#include "platform/kernel/kernel.h"
+#include "platform/kernel/modules.h"
+#include "platform/kernel/resources.h"
+
+namespace kv {
+namespace {
+
+// Loading the same icon twice gives the same handle, as the program expects
+// when it loads its animation frames again and again.
+struct ImageTable {
+    HandleTable<res::Image> images;
+    std::map<std::tuple<uintptr_t, std::string>, uint32_t> loaded;  // (instance, name) -> handle
+
+    explicit ImageTable(uint32_t base) : images(base) {}
+
+    uint32_t Load(HINSTANCE inst, res::Type type, LPCSTR name) {
+        if (!inst) inst = res::ProgramInstance();
+        if (!name) return 0;
+        std::string key = IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<uintptr_t>(name)) : std::string(name);
+        if (!IS_INTRESOURCE(name))
+            for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        auto k = std::make_tuple(HandleValue(inst), key);
+        auto it = loaded.find(k);
+        if (it != loaded.end() && images.Get(it->second)) return it->second;
+        auto image = std::make_unique<res::Image>();
+        if (!res::FindImage(inst, type, name, *image)) return 0;
+        uint32_t h = images.Add(std::move(image));
+        if (h) loaded[k] = h;
+        return h;
+    }
+    bool Destroy(uint32_t h) {
+        if (!images.Remove(h)) return false;
+        std::erase_if(loaded, [h](const auto& e) { return e.second == h; });
+        return true;
+    }
+    void Forget(HINSTANCE inst) {
+        std::erase_if(loaded, [v = HandleValue(inst)](const auto& e) { return std::get<0>(e.first) == v; });
+    }
+};
+
+// Icons and cursors live in separate handle ranges so one is never taken for the other.
+ImageTable& Icons() {
+    static ImageTable t(0x100);
+    return t;
+}
+ImageTable& Cursors() {
+    static ImageTable t(0x8100);
+    return t;
+}
+
+}  // namespace
+
+void ForgetInstanceImages(HINSTANCE inst) {
+    Icons().Forget(inst);
+    Cursors().Forget(inst);
+}
+
+}  // namespace kv
+
+HICON LoadIcon(HINSTANCE inst, LPCSTR name) {
+    return HandleFromValue<HICON>(kv::Icons().Load(inst, res::Type::Icon, name));
+}
+HCURSOR LoadCursor(HINSTANCE inst, LPCSTR name) {
+    return HandleFromValue<HCURSOR>(kv::Cursors().Load(inst, res::Type::Cursor, name));
+}
+BOOL DestroyIcon(HICON icon) { return kv::Icons().Destroy(static_cast<uint32_t>(HandleValue(icon))) ? TRUE : FALSE; }
+BOOL DestroyCursor(HCURSOR cursor) {
+    return kv::Cursors().Destroy(static_cast<uint32_t>(HandleValue(cursor))) ? TRUE : FALSE;
+}
+
+namespace res {
+const Image* IconImage(HICON icon) { return kv::Icons().images.Get(icon); }
+const Image* CursorImage(HCURSOR cursor) { return kv::Cursors().images.Get(cursor); }
+}  // namespace res

@@ -1,0 +1,76 @@
+// Control ids of the program's dialogs, shared by the code and the resource script.
+#pragma once
+
+// Settings dialog
+#define SET_ANIMATE 140
+#define SET_AUTOSTART 148
+#define SET_STARTMIN 155
+#define SET_SOUND 142
+#define SET_HOURS 111
+#define SET_MINUTES 115
+#define SET_AMPM 116
+#define SET_ONTHEHOUR 162
+#define SET_COUNTDOWNNOW 158
+#define SET_SPECIFIC 160
+#define SET_TIMELIST 146
+#define SET_ADD 168
+#define SET_CHANGE 164
+#define SET_DELETE 165
+#define SET_FIRSTSET 101
+#define SET_LASTSET 110
+#define SET_FIRSTSETBUTTON 235
+#define SET_LASTSETBUTTON 244
+#define SET_FIRSTTIME 211
+#define SET_THEHOUR 138
+#define SET_RUNNINGTITLE 117
+#define SET_SEQUENCES 130
+#define SET_SELECTHINT 132
+#define SET_TOTALLINE 133
+#define SET_TOTAL 124
+#define SET_TOTALTITLE 134
+#define SET_SEQUENCEPANEL 201
+#define SET_WHEN 129
+#define SET_STARTUPPANEL 113
+#define SET_STARTUPTITLE 119
+#define SET_TIMEPANEL 136
+#define SET_TIMETITLE 139
+#define SET_SEQUENCETITLE 141
+#define SET_COUNTDOWNTITLE 144
+
+// Configure Exercises dialog
+#define CFG_LIST 141
+#define CFG_COMBO 143
+#define CFG_DEFAULT 152
+#define CFG_CHANGEALL 149
+#define CFG_COUNTDOWN 144
+#define CFG_HINT 150
+#define CFG_PREVIEW 145
+
+// Keyboard Activity dialog
+#define KBD_REFRESH 144
+#define KBD_SAVEAS 199
+#define KBD_CHART 150
+#define KBD_AVERAGE 153
+#define KBD_MAXIMUM 154
+#define KBD_MINIMUM 156
+#define KBD_TOTAL 182
+#define KBD_ELAPSED 161
+#define KBD_ELAPSEDTITLE 183
+#define KBD_AVERAGETITLE 177
+#define KBD_MAXTITLE 179
+#define KBD_MINTITLE 180
+#define KBD_TOTALTITLE 181
+#define KBD_VAXIS4 248
+#define KBD_VAXIS3 247
+#define KBD_VAXIS2 246
+#define KBD_VAXIS1 245
+#define KBD_ORIGIN 185
+#define KBD_FIRSTHAXIS 260
+#define KBD_LASTHAXIS 274
+#define KBD_MINUTESTITLE 178
+
+// About dialog
+#define ABOUT_VERSION 102
+#define ABOUT_WARNING1 236
+#define ABOUT_WARNING2 126
+#define ABOUT_PANEL 202

@@ -1,0 +1,42 @@
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include "platform/backend/x11/keymap.h"
+
+namespace {
+
+struct KeyCase {
+    uint32_t keysym;
+    UINT vk;
+};
+
+TEST(KeymapTest, KeysymsGiveTheirVirtualKeys) {
+    const KeyCase cases[] = {
+        {XK_a, 'A'},          {XK_z, 'Z'},           {XK_A, 'A'},          {XK_Z, 'Z'},
+        {XK_0, '0'},          {XK_9, '9'},           {XK_KP_5, '5'},       {XK_F1, VK_F1},
+        {XK_F10, VK_F10},     {XK_F12, VK_F12},      {XK_F24, VK_F1 + 23}, {XK_Escape, VK_ESCAPE},
+        {XK_Return, VK_RETURN}, {XK_KP_Enter, VK_RETURN}, {XK_Tab, VK_TAB}, {XK_ISO_Left_Tab, VK_TAB},
+        {XK_space, VK_SPACE}, {XK_BackSpace, VK_BACK}, {XK_Delete, VK_DELETE}, {XK_Insert, VK_INSERT},
+        {XK_Home, VK_HOME},   {XK_End, VK_END},      {XK_Prior, VK_PRIOR}, {XK_Next, VK_NEXT},
+        {XK_Left, VK_LEFT},   {XK_Up, VK_UP},        {XK_Right, VK_RIGHT}, {XK_Down, VK_DOWN},
+        {XK_KP_Left, VK_LEFT}, {XK_Shift_L, VK_SHIFT}, {XK_Shift_R, VK_SHIFT}, {XK_Control_L, VK_CONTROL},
+        {XK_Control_R, VK_CONTROL}, {XK_Alt_L, VK_MENU}, {XK_Alt_R, VK_MENU}, {XK_comma, VK_OEM_COMMA},
+        {XK_period, VK_OEM_PERIOD}, {XK_minus, VK_OEM_MINUS},
+        // Keys the layer has no name for.
+        {XK_Multi_key, 0}, {XK_eacute, 0}, {XK_F35, 0}, {XK_at, 0},
+    };
+    for (const KeyCase& c : cases)
+        EXPECT_EQ(x11::VirtualKeyFromKeysym(c.keysym), c.vk) << "keysym 0x" << std::hex << c.keysym;
+}
+
+TEST(KeymapTest, CharacterTypedIsTheSingleByteOfText) {
+    EXPECT_EQ(x11::CharacterTyped('A', "a", 1), static_cast<UINT>('a'));
+    EXPECT_EQ(x11::CharacterTyped(VK_RETURN, "\r", 1), static_cast<UINT>('\r'));
+    // Latin-1 above 127 stays positive.
+    EXPECT_EQ(x11::CharacterTyped(0, "\xE9", 1), 0xE9u);
+    EXPECT_EQ(x11::CharacterTyped(VK_F1, "", 0), 0u);
+    EXPECT_EQ(x11::CharacterTyped(VK_DELETE, "\x7F", 1), 0u);
+    EXPECT_EQ(x11::CharacterTyped(0, "ab", 2), 0u);
+}
+
+}  // namespace

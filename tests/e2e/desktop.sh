@@ -1,0 +1,42 @@
+# Starts a private desktop: Xvfb on a free display and openbox with the
+# tests' configuration. Sourced by the e2e runner and the idle benchmark.
+# desktop_start LOGDIR sets DISPLAY; desktop_stop ends what it started.
+
+desktop_pids=()
+
+desktop_stop() {
+    local i p
+    for ((i = ${#desktop_pids[@]} - 1; i >= 0; i--)); do
+        p=${desktop_pids[i]}
+        kill "$p" 2>/dev/null && wait "$p" 2>/dev/null
+    done
+    desktop_pids=()
+}
+
+desktop_start() {
+    local logs=$1 wm="" _
+    # Xvfb picks a free display itself and writes its number to descriptor 1.
+    Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp >"$logs/display" 2>"$logs/xvfb.log" &
+    desktop_pids+=($!)
+    for _ in $(seq 100); do
+        [ -s "$logs/display" ] && break
+        sleep 0.05
+    done
+    if [ ! -s "$logs/display" ]; then
+        echo "Xvfb did not start (see $logs/xvfb.log)"
+        return 1
+    fi
+    export DISPLAY=":$(head -1 "$logs/display")"
+    # Nothing may start a session bus on our behalf.
+    export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent
+
+    openbox --config-file "$(dirname "${BASH_SOURCE[0]}")/openbox-rc.xml" >"$logs/openbox.log" 2>&1 &
+    desktop_pids+=($!)
+    for _ in $(seq 100); do
+        wm=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -o '0x[0-9a-f]*')
+        [ -n "$wm" ] && return 0
+        sleep 0.05
+    done
+    echo "openbox did not start (see $logs/openbox.log)"
+    return 1
+}

@@ -1,0 +1,97 @@
+# Helpers for the end-to-end tests, sourced into each test's own shell.
+# E2E_OUT is the test's folder for logs and screenshots; E2E_BUILD the build.
+
+e2e_failures=0
+e2e_pids=()
+
+e2e_stop_started() {
+    local p
+    for p in "${e2e_pids[@]}"; do
+        kill "$p" 2>/dev/null && wait "$p" 2>/dev/null
+    done
+    e2e_pids=()
+}
+trap e2e_stop_started EXIT
+trap 'exit 143' TERM INT
+
+fail() {
+    echo "FAIL $*"
+    e2e_failures=$((e2e_failures + 1))
+}
+
+# The test's outcome: 0 when every check held.
+e2e_result() {
+    echo "checks failed: $e2e_failures"
+    [ "$e2e_failures" -eq 0 ]
+}
+
+skip() {
+    echo "$*"
+    exit 77
+}
+
+# start NAME COMMAND...: runs it in the background, output in NAME.log;
+# its PID lands in START_PID.
+start() {
+    local name=$1
+    shift
+    "$@" >"$E2E_OUT/$name.log" 2>&1 &
+    START_PID=$!
+    e2e_pids+=("$START_PID")
+}
+
+# wait_window NAME [SECONDS]: prints the id of the first window with exactly
+# that title; fails when none appears in time.
+wait_window() {
+    local id
+    id=$(timeout "${2:-10}" xdotool search --sync --name "^$1\$" 2>/dev/null | head -1)
+    [ -n "$id" ] || { echo "timeout waiting for window \"$1\"" >&2; return 1; }
+    echo "$id"
+}
+
+# wait_log FILE PATTERN [SECONDS]: true once a line of FILE matches.
+wait_log() {
+    local deadline=$((SECONDS + ${3:-5}))
+    while ! grep -qE "$2" "$1" 2>/dev/null; do
+        [ $SECONDS -ge "$deadline" ] && { echo "timeout waiting for /$2/ in $1"; return 1; }
+        sleep 0.05
+    done
+}
+
+# count_log FILE PATTERN: how many lines match.
+count_log() { grep -cE "$2" "$1" 2>/dev/null || true; }
+
+# expect DESCRIPTION ACTUAL EXPECTED
+expect() {
+    if [ "$2" = "$3" ]; then
+        echo "ok   $1"
+    else
+        fail "$1: got \"$2\", expected \"$3\""
+    fi
+}
+
+# The window's title and icon text as the window manager reads them.
+net_title() { xprop -id "$1" _NET_WM_NAME | sed -n 's/^[^=]*= "\(.*\)"$/\1/p'; }
+icon_title() { xprop -id "$1" _NET_WM_ICON_NAME | sed -n 's/^[^=]*= "\(.*\)"$/\1/p'; }
+# Normal, Iconic or Withdrawn, from the window manager's WM_STATE.
+wm_state() { xprop -id "$1" WM_STATE | sed -n 's/^[[:space:]]*window state: //p'; }
+hidden() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN && echo yes || echo no; }
+
+# wait_state WIN STATE [SECONDS]
+wait_state() {
+    local deadline=$((SECONDS + ${3:-5}))
+    while [ "$(wm_state "$1")" != "$2" ]; do
+        [ $SECONDS -ge "$deadline" ] && return 1
+        sleep 0.05
+    done
+}
+
+# screenshot WIN NAME: prints the path of NAME.png under the test's folder.
+screenshot() {
+    local png=$E2E_OUT/$2.png
+    xwd -id "$1" | convert xwd:- "png:$png"
+    echo "$png"
+}
+
+# pixel PNG X Y: srgb(r,g,b)
+pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }

@@ -1,0 +1,40 @@
+# System-wide input: keys released and buttons pressed in another client's
+# window reach the program as global events; motion does not.
+log=$E2E_OUT/demo.log
+start demo "$E2E_BUILD/tests/e2e/demo/backend_demo"
+demo=$(wait_window "Kestravoln Demo") || { fail "no demo window"; return; }
+start xlogo xlogo -geometry 200x200+600+100
+other=$(wait_window xlogo) || { fail "no xlogo window"; return; }
+wait_state "$other" Normal || fail "xlogo never managed"
+xdotool windowactivate --sync "$other"
+xdotool mousemove --window "$other" 100 100
+sleep 0.2
+: >"$log"
+
+xdotool click 1
+wait_log "$log" '^global button 1 up=1' || fail "left click elsewhere"
+expect "left press elsewhere" "$(count_log "$log" '^global button 1 up=0$')" 1
+xdotool click 3
+wait_log "$log" '^global button 3 up=1' || fail "right click elsewhere"
+expect "right press elsewhere" "$(count_log "$log" '^global button 3 up=0$')" 1
+xdotool click 2
+wait_log "$log" '^global button 2 up=1' || fail "middle click elsewhere"
+xdotool key a
+wait_log "$log" '^global key vk=0x41 up=1' || fail "key elsewhere"
+expect "key press elsewhere" "$(count_log "$log" '^global key vk=0x41 up=0$')" 1
+expect "nothing local" "$(count_log "$log" '^(key|button) ')" 0
+
+# Raw events carry no auto-repeat: a held key is one press and one release.
+xdotool keydown b
+sleep 1.2
+xdotool keyup b
+wait_log "$log" '^global key vk=0x42 up=1' || fail "held key elsewhere"
+expect "held key: one press" "$(count_log "$log" '^global key vk=0x42 up=0$')" 1
+expect "held key: one release" "$(count_log "$log" '^global key vk=0x42 up=1$')" 1
+
+# Relative XTest motion makes raw motion events: none may arrive.
+before=$(wc -l <"$log")
+for _ in $(seq 50); do xdotool mousemove_relative -- 2 1; done
+for _ in $(seq 50); do xdotool mousemove_relative -- -2 -1; done
+sleep 0.3
+expect "no events for motion" "$(wc -l <"$log")" "$before"

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/kernel/container.h"
+#include "platform/user/user.h"
+#include "tools/rc/compiler.h"
+#include "tools/rc/source.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Scripts : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char name[] = "/tmp/kv_rc_XXXXXX";
+        dir = mkdtemp(name);
+        fs::copy_file(fs::path(KV_FIXTURE_DIR) / "frame1.png", dir / "pic.png");
+        Write("notpng.png", "this is text");
+        Write("guard.h", "#ifndef GUARD\n#define GUARD\n#define ID_ONE 1\nint Declared(int);\n#endif\n");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    fs::path Write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+        return dir / name;
+    }
+    // The error message, or "" when the script compiles.
+    std::string ErrorOf(const std::string& text) {
+        try {
+            rc::CompileScript(Write("t.rc", text), {});
+        } catch (const rc::Error& e) {
+            return e.message;
+        }
+        return "";
+    }
+    res::Container Compile(const std::string& text) {
+        bytes = rc::CompileScript(Write("t.rc", text), {});
+        res::Container c;
+        EXPECT_TRUE(c.Open(bytes));
+        return c;
+    }
+
+    fs::path dir;
+    std::vector<uint8_t> bytes;
+};
+
+}  // namespace
+
+TEST_F(Scripts, ErrorsNameFileLineAndWhat) {
+    struct Case {
+        std::string script;
+        int line;
+        const char* what;
+    } cases[] = {
+        {"1 BITMAP 4 \"pic.png\"\nX WIDGET\n", 2, "expected a resource type"},
+        {"STRINGTABLE\nBEGIN\n  1, \"open\nEND\n", 3, "unterminated string"},
+        {"STRINGTABLE BEGIN\n1, \"" + std::string(256, 'a') + "\"\nEND", 2, "longer than 255"},
+        {"D DIALOG 0, 0, 10, 10\nSTYLE WS_POPUP | WS_BOGUS\nBEGIN\nEND\n", 2, "unknown name WS_BOGUS"},
+        {"D DIALOG 0, 0, 10, 10\nBEGIN\n  PUSHBUTTON \"&OK\" 1, 0, 0, 10, 10\nEND\n", 3, "expected ','"},
+        {"D DIALOG 0, 0, 10, 10\nBEGIN\n  BUTTON \"x\", 1, 0, 0, 1, 1\nEND\n", 3, "expected a control"},
+        {"D DIALOG 0, 0, 10, 10\nBEGIN\n  LTEXT \"x\", 1, 0, 0, 1, 40000\nEND\n", 3, "outside -32768 to 32767"},
+        {"STRINGTABLE\nBEGIN\n  1, \"a\"\n  1, \"b\"\nEND\n", 4, "duplicate STRINGTABLE 1"},
+        {"p BITMAP 4 \"pic.png\"\n\nP BITMAP 4 \"pic.png\"\n", 3, "duplicate BITMAP P"},
+        {"\n1 BITMAP 4 \"missing.png\"\n", 2, "picture not found: missing.png"},
+        {"1 BITMAP 3 \"pic.png\"\n", 1, "depth must be 1, 4, 8 or 24"},
+        {"1 BITMAP 4 \"notpng.png\"\n", 1, "notpng.png: not a readable PNG"},
+        {"1 ICON 4 \"pic.png\" HOTSPOT 0, 0\n", 1, "HOTSPOT belongs to a CURSOR"},
+        {"1 CURSOR 1 \"pic.png\" HOTSPOT 6, 0\n", 1, "hot spot x 6 is outside 0 to 5"},
+        {"70000 BITMAP 4 \"pic.png\"\n", 1, "resource id 70000 is outside 0 to 65535"},
+        {"#include \"absent.h\"\n", 1, "include file not found: absent.h"},
+        {"\n#if 1\n#endif\n", 2, "unsupported directive #if"},
+        {"#ifdef X\n", 1, "#ifdef without #endif"},
+        {"#define F(x) x\n", 1, "function-like macro"},
+        {"M MENU\nBEGIN\n  MENUITEM \"a\", 1\n", 3, "MENU without END"},
+        {"M MENU\nBEGIN\n  MENUITEM \"a\", 1, BOLD\nEND\n", 3, "expected a menu option (CHECKED, GRAYED, INACTIVE, HELP), found 'BOLD'"},
+        {"M MENU\nBEGIN\n  MENUITEM \"a\", 1, CHECKED,\nEND\n", 4, "expected a menu option"},
+        {"A ACCELERATORS\nBEGIN\n  \"a\", 1, SHIFT\nEND\n", 3, "SHIFT and CONTROL need VIRTKEY"},
+        {"A ACCELERATORS\nBEGIN\n  \"ab\", 1\nEND\n", 3, "one character"},
+        {"/* never closed\n\n", 1, "unterminated /* comment"},
+        {"STRINGTABLE BEGIN 1, \"\\q\" END\n", 1, "unknown escape \\q"},
+        {"STRINGTABLE BEGIN 1 / 0, \"x\" END\n", 1, "division by zero"},
+        {"STRINGTABLE BEGIN 99999999999, \"x\" END\n", 1, "number too large"},
+    };
+    for (const Case& c : cases) {
+        std::string message = ErrorOf(c.script);
+        std::string where = (dir / "t.rc").string() + ":" + std::to_string(c.line) + ": ";
+        EXPECT_EQ(message.rfind(where, 0), 0u) << c.script << "\n-> " << message;
+        EXPECT_NE(message.find(c.what), std::string::npos) << c.script << "\n-> " << message;
+    }
+}
+
+TEST_F(Scripts, ErrorInAnIncludedFileNamesThatFile) {
+    Write("part.rc", "STRINGTABLE\nBEGIN\n  1, 2\nEND\n");
+    std::string message = ErrorOf("// main\n#include \"part.rc\"\n");
+    EXPECT_EQ(message.rfind((dir / "part.rc").string() + ":3: ", 0), 0u) << message;
+}
+
+TEST_F(Scripts, HeadersMacrosAndExpressions) {
+    res::Container c = Compile(
+        "#include \"guard.h\"\n"
+        "#include \"guard.h\"\n"
+        "#define BASE 10\n"
+        "#define TWICE (BASE * 2)\n"
+        "#ifdef MISSING\n  this is skipped\n#else\nSTRINGTABLE BEGIN ID_ONE, \"one\" TWICE + 1 \"say \"\"hi\"\"\\x41\\101\" END\n#endif\n"
+        "D DIALOG -1, 0x10, 3 | 4, (1 + 2) * 3\n"
+        "STYLE WS_POPUP | WS_CAPTION | NOT WS_BORDER\n"
+        "BEGIN\n"
+        "  CONTROL \"\", -1, \"STATIC\", SS_BLACKFRAME | NOT WS_VISIBLE | WS_DISABLED, 0, 0, 1, 1\n"
+        "  DEFPUSHBUTTON \"&OK\", IDOK, 1, 2, 3, 4, NOT WS_TABSTOP | WS_GROUP\n"
+        "END\n"
+        "A ACCELERATORS BEGIN \"^s\", 5  \"k\", 6, VIRTKEY, CONTROL  VK_DELETE, 7, VIRTKEY END\n");
+    auto one = c.Find(res::Type::String, MAKEINTRESOURCE(1));
+    ASSERT_TRUE(one);
+    EXPECT_EQ(std::string(one->begin(), one->end()), "one");
+    auto s21 = c.Find(res::Type::String, MAKEINTRESOURCE(21));
+    ASSERT_TRUE(s21);
+    EXPECT_EQ(std::string(s21->begin(), s21->end()), "say \"hi\"AA");
+
+    res::DialogTemplate d;
+    ASSERT_TRUE(res::DecodeDialog(*c.Find(res::Type::Dialog, "d"), d));
+    EXPECT_EQ((std::vector<int>{d.x, d.y, d.cx, d.cy}), (std::vector<int>{-1, 16, 7, 9}));
+    EXPECT_EQ(d.style, WS_POPUP | WS_DLGFRAME);  // NOT takes the border bit out of WS_CAPTION
+    ASSERT_EQ(d.items.size(), 2u);
+    EXPECT_EQ(d.items[0].id, -1);
+    EXPECT_EQ(d.items[0].className, "static");
+    EXPECT_EQ(d.items[0].style, WS_CHILD | SS_BLACKFRAME | WS_DISABLED);
+    EXPECT_EQ(d.items[1].style, WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON | WS_GROUP);
+
+    std::vector<res::Accelerator> a;
+    ASSERT_TRUE(res::DecodeAccelerators(*c.Find(res::Type::Accelerators, "A"), a));
+    ASSERT_EQ(a.size(), 3u);
+    EXPECT_EQ(a[0].key, 19);
+    EXPECT_EQ(a[0].flags, 0);
+    EXPECT_EQ(a[1].key, 'K');
+    EXPECT_EQ(a[1].flags, FVIRTKEY | FCONTROL);
+    EXPECT_EQ(a[2].key, VK_DELETE);
+}
+
+TEST_F(Scripts, ToolExitsNonZeroAndWritesNothingOnError) {
+    fs::path bad = Write("bad.rc", "STRINGTABLE BEGIN 1 END\n");
+    fs::path out = dir / "bad.res";
+    std::string cmd = std::string(KV_RC) + " -o " + out.string() + " " + bad.string() + " 2>" + (dir / "err").string();
+    int status = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_FALSE(fs::exists(out));
+    std::ifstream err(dir / "err");
+    std::string line;
+    std::getline(err, line);
+    EXPECT_EQ(line.rfind(bad.string() + ":1: ", 0), 0u) << line;
+
+    fs::path good = Write("good.rc", "STRINGTABLE BEGIN 1, \"x\" END\n");
+    cmd = std::string(KV_RC) + " -o " + out.string() + " " + good.string();
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_TRUE(fs::exists(out));
+}

@@ -1,0 +1,28 @@
+// PNG pictures turned into stored images at the depth a script names.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/kernel/resources.h"
+
+namespace rc {
+
+struct Rgba {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;  // r, g, b, a; rows top-down, no padding
+};
+
+// False with a reason for anything that is not a readable PNG.
+bool DecodePng(std::span<const uint8_t> file, Rgba& out, std::string& error);
+
+// depth is 1, 4, 8 or 24; keepMask makes the alpha a transparency mask.
+bool ConvertPicture(const Rgba& in, int depth, bool keepMask, res::Image& out, std::string& error);
+
+// The 16 standard colours, in palette order.
+extern const COLORREF kStandardPalette[16];
+
+}  // namespace rc
