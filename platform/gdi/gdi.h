@@ -29,8 +29,23 @@ constexpr int PS_NULL = 5;
 constexpr int TRANSPARENT = 1;
 constexpr int OPAQUE = 2;
 
-// Raster operations
+// Raster operations: blits copy (SRCCOPY); PatBlt paints the brush, inverts
+// or fills with black or white.
 constexpr DWORD SRCCOPY = 0x00CC0020;
+constexpr DWORD PATCOPY = 0x00F00021;
+constexpr DWORD PATINVERT = 0x005A0049;
+constexpr DWORD DSTINVERT = 0x00550009;
+constexpr DWORD BLACKNESS = 0x00000042;
+constexpr DWORD WHITENESS = 0x00FF0062;
+
+// A colour function's failure (a bad context, a pixel outside the clip).
+constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
+
+// Clip results
+constexpr int RGN_ERROR = 0;
+constexpr int NULLREGION = 1;
+constexpr int SIMPLEREGION = 2;
+constexpr int COMPLEXREGION = 3;
 
 // System colours
 constexpr int COLOR_SCROLLBAR = 0;
@@ -87,7 +102,11 @@ DWORD SetBrushOrg(HDC hdc, int x, int y);
 DWORD GetSysColor(int index);
 
 // Bitmaps: bits per pixel 1, 4, 8, 24 or 32; palette entries are COLORREFs.
-// bits are rows top-down, each padded to 4 bytes.
+// bits are rows top-down, each padded to 4 bytes; 24-bit pixels are B, G, R
+// bytes and 32-bit pixels B, G, R, unused. CreateBitmap paints 1-bit pixels
+// 0 black and 1 white, and 4 and 8-bit ones from the 16 standard colours and
+// a gray ramp. A one-bit bitmap blitted onto colour draws its 0 pixels in the
+// destination's text colour and its 1 pixels in its background colour.
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
 HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height);
 BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD rop);
@@ -110,6 +129,9 @@ BOOL Polyline(HDC hdc, const POINT* points, int count);
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
 int FillRect(HDC hdc, const RECT* rc, HBRUSH brush);
 int FrameRect(HDC hdc, const RECT* rc, HBRUSH brush);
+BOOL InvertRect(HDC hdc, const RECT* rc);
+// A dotted rectangle drawn by inverting; drawing it twice removes it.
+BOOL DrawFocusRect(HDC hdc, const RECT* rc);
 BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop);
 int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom);
 int GetClipBox(HDC hdc, RECT* rc);
@@ -120,7 +142,9 @@ int DrawText(HDC hdc, LPCSTR text, int count, RECT* rc, UINT format);
 BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* tm);
 DWORD GetTextExtent(HDC hdc, LPCSTR text, int count);
 // A font of the desktop's sans-serif (or, with fixed, monospace) family at a
-// pixel height; used for dialog fonts named in templates.
+// pixel height; used for dialog fonts named in templates. pixelHeight is the
+// character (em) height: 11 gives 8-point dialog text, whose line height
+// (tmHeight) is about 13. The stock fonts are 11 pixels too, SYSTEM_FONT bold.
 HFONT CreateFontForHeight(int pixelHeight, BOOL bold, BOOL fixed);
 
 // Rectangles

@@ -1,0 +1,48 @@
+// Device contexts: the drawing state of one context and where it draws.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/gdi/region.h"
+#include "platform/gdi/surface.h"
+#include "platform/types.h"
+
+namespace gdi {
+
+struct DcState {
+    HPEN pen = nullptr;
+    HBRUSH brush = nullptr;
+    HFONT font = nullptr;
+    HBITMAP bitmap = nullptr;  // memory contexts only
+    COLORREF textColor = 0;
+    COLORREF bkColor = 0xFFFFFF;
+    int bkMode = 2;
+    POINT pos{0, 0};
+    POINT brushOrg{0, 0};
+    Region clip;  // device coordinates
+};
+
+enum class DcKind { Surface, Memory, Info };
+
+struct Dc {
+    DcKind kind = DcKind::Memory;
+    Surface* surface = nullptr;
+    POINT origin{0, 0};  // device position of logical (0, 0)
+    DcState state;
+    std::vector<DcState> saved;
+};
+
+Dc* FindDc(HDC hdc);
+
+// Pixels a context draws on for one call.
+struct Canvas {
+    uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    bool mono = false;
+};
+// False for an information context or a context without pixels.
+bool CanvasOf(const Dc& dc, Canvas& out);
+
+}  // namespace gdi

@@ -1,0 +1,56 @@
+// One opened font at one pixel size, with its metrics and a cache of rendered
+// glyphs for the 256 single-byte characters. Text drawing reads only the
+// cache; FreeType is called the first time a character is drawn.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+struct FT_FaceRec_;
+struct FT_LibraryRec_;
+
+namespace gdi {
+
+struct Glyph {
+    int left = 0;  // bitmap offset from the pen position on the baseline
+    int top = 0;   // rows above the baseline
+    int width = 0;
+    int rows = 0;
+    int advance = 0;
+    std::vector<uint8_t> alpha;  // width x rows coverage
+};
+
+class FontFace {
+public:
+    // Without a usable file the face still measures (estimated metrics) but
+    // draws nothing.
+    FontFace(FT_LibraryRec_* library, const std::string& path, int index, int pixelHeight, bool bold);
+    ~FontFace();
+    FontFace(const FontFace&) = delete;
+    FontFace& operator=(const FontFace&) = delete;
+
+    const TEXTMETRIC& Metrics() const { return metrics_; }
+    const Glyph& GlyphOf(unsigned char c) {
+        if (!loaded_[c]) Load(c);
+        return glyphs_[c];
+    }
+
+private:
+    void Load(unsigned char c);
+
+    FT_FaceRec_* face_ = nullptr;
+    bool embolden_ = false;
+    TEXTMETRIC metrics_{};
+    std::array<Glyph, 256> glyphs_{};
+    std::array<bool, 256> loaded_{};
+};
+
+// The cached face for a font object, opened on first use.
+struct Font;
+FontFace& FaceOf(Font& font);
+
+}  // namespace gdi

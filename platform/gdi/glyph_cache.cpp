@@ -1,0 +1,88 @@
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SYNTHESIS_H
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/gdi/font_face.h"
+
+namespace gdi {
+namespace {
+
+// Bytes are Windows-1252 text: Latin-1 with typographic marks in 0x80..0x9F.
+constexpr std::array<uint16_t, 32> kHighControls = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+unsigned CodePoint(unsigned char c) { return (c >= 0x80 && c < 0xA0) ? kHighControls[c - 0x80] : c; }
+
+int Round26(long v) { return static_cast<int>((v + 32) >> 6); }
+
+}  // namespace
+
+FontFace::FontFace(FT_LibraryRec_* library, const std::string& path, int index, int pixelHeight, bool bold) {
+    int ppem = std::max(1, pixelHeight);
+    if (library && FT_New_Face(library, path.c_str(), index, &face_) != 0) face_ = nullptr;
+    if (face_ && FT_Set_Pixel_Sizes(face_, 0, ppem) != 0) {
+        FT_Done_Face(face_);
+        face_ = nullptr;
+    }
+    TEXTMETRIC& m = metrics_;
+    m.tmWeight = bold ? 700 : 400;
+    if (!face_) {
+        m.tmAscent = (ppem * 4 + 2) / 5;
+        m.tmDescent = ppem - m.tmAscent + (ppem + 4) / 5;
+        m.tmHeight = m.tmAscent + m.tmDescent;
+        m.tmAveCharWidth = (ppem + 1) / 2;
+        m.tmMaxCharWidth = ppem;
+        m.tmInternalLeading = m.tmHeight - ppem;
+        for (Glyph& g : glyphs_) g.advance = m.tmAveCharWidth;
+        loaded_.fill(true);
+        return;
+    }
+    embolden_ = bold && !(face_->style_flags & FT_STYLE_FLAG_BOLD);
+    if (FT_IS_SCALABLE(face_)) {
+        double scale = static_cast<double>(ppem) / face_->units_per_EM;
+        m.tmAscent = static_cast<int>(std::lround(face_->ascender * scale));
+        m.tmDescent = static_cast<int>(std::lround(-face_->descender * scale));
+    } else {
+        m.tmAscent = Round26(face_->size->metrics.ascender);
+        m.tmDescent = Round26(-face_->size->metrics.descender);
+    }
+    m.tmHeight = m.tmAscent + m.tmDescent;
+    m.tmInternalLeading = std::max(0, m.tmHeight - ppem);
+    m.tmExternalLeading = 0;
+    m.tmMaxCharWidth = Round26(face_->size->metrics.max_advance);
+    m.tmAveCharWidth = GlyphOf('x').advance;
+}
+
+FontFace::~FontFace() {
+    if (face_) FT_Done_Face(face_);
+}
+
+void FontFace::Load(unsigned char c) {
+    loaded_[c] = true;
+    Glyph& g = glyphs_[c];
+    unsigned cp = CodePoint(c);
+    if (cp < 0x20 || cp == 0x7F) return;  // control characters have no shape and no width
+    if (FT_Load_Char(face_, cp, FT_LOAD_DEFAULT) != 0) return;
+    FT_GlyphSlot slot = face_->glyph;
+    if (embolden_) FT_GlyphSlot_Embolden(slot);
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return;
+    g.advance = Round26(slot->advance.x);
+    const FT_Bitmap& bm = slot->bitmap;
+    g.left = slot->bitmap_left;
+    g.top = slot->bitmap_top;
+    g.width = static_cast<int>(bm.width);
+    g.rows = static_cast<int>(bm.rows);
+    g.alpha.resize(static_cast<size_t>(g.width) * g.rows);
+    for (int y = 0; y < g.rows; ++y) {
+        const unsigned char* src = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
+        std::copy(src, src + g.width, g.alpha.begin() + static_cast<ptrdiff_t>(y) * g.width);
+    }
+}
+
+}  // namespace gdi

@@ -1,0 +1,13 @@
+#include "ui/draw3d.h"
+
+void ControlRectInDialog(HWND dialog, int id, RECT* rect, int metric) {
+    RECT d, c;
+    GetWindowRect(dialog, &d);
+    GetWindowRect(GetDlgItem(dialog, id), &c);
+    int f = GetSystemMetrics(SM_CXDLGFRAME);
+    int v = GetSystemMetrics(metric);
+    rect->left = c.left - d.left - f - 4;
+    rect->top = c.top - d.top - v - 6;
+    rect->right = c.right - d.left - f;
+    rect->bottom = c.bottom - d.top - v;
+}
