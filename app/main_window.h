@@ -23,3 +23,7 @@ struct Placement {
 };
 Placement MainWindowPlacement();
 LRESULT WNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Start-up up to the message loop: the main window and the accelerator table
+// for the loop, or nullptr when another copy runs.
+HWND StartKestravoln(HINSTANCE inst, HINSTANCE prevInst, HACCEL* accel);

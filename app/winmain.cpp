@@ -35,11 +35,11 @@ static void ShowMainWindow(HWND hwnd) {
     }
 }
 
-int WinMain(HINSTANCE inst, HINSTANCE prevInst, LPSTR, int) {
+HWND StartKestravoln(HINSTANCE inst, HINSTANCE prevInst, HACCEL* accel) {
     FileBesideProgram(iniPath, "kestravo.ini");
     if (prevInst) {
         MessageBox(nullptr, "Kestravoln already running.", "Kestravoln", MB_ICONEXCLAMATION);
-        return 0;
+        return nullptr;
     }
     hInst = inst;
     RegisterMainClass();
@@ -54,8 +54,14 @@ int WinMain(HINSTANCE inst, HINSTANCE prevInst, LPSTR, int) {
     activityRing.minuteStartTick = GetTickCount();
     ComputeFirstBreak();
     ShowMainWindow(hwnd);
-    HACCEL accel = LoadAccelerators(hInst, "KestravolnAccel");
+    *accel = LoadAccelerators(hInst, "KestravolnAccel");
     UpdateWindow(hwnd);
+    return hwnd;
+}
+
+int WinMain(HINSTANCE inst, HINSTANCE prevInst, LPSTR, int) {
+    HACCEL accel = nullptr;
+    if (!StartKestravoln(inst, prevInst, &accel)) return 0;
     MSG msg;
     while (GetMessage(&msg, nullptr, 0, 0)) {
         if (!TranslateAccelerator(hwndMain, accel, &msg)) {

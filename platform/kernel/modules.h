@@ -1,6 +1,8 @@
 // The instance table behind LoadLibrary. Internal to the kernel.
 #pragma once
 
+#include <string>
+
 #include "platform/kernel/container.h"
 #include "platform/types.h"
 
@@ -11,6 +13,10 @@ const res::Container* InstanceContainer(HINSTANCE inst);
 
 // Live module instances, the program's own included once it exists.
 int LiveInstances();
+
+// Makes the program appear to run from another path (tests: a folder of
+// their own with the modules and the settings file); empty restores it.
+void SetExecutablePath(const std::string& path);
 
 // Called when an instance goes away, so that cached icons forget it.
 void ForgetInstanceImages(HINSTANCE inst);

@@ -1,7 +1,7 @@
 #include "platform/backend/backend.h"
 #include "platform/user/user.h"
 
-// Every beep is the desktop's own alert sound.
+// Every kind of beep is the desktop's one bell.
 BOOL MessageBeep(UINT) {
     backend::Current().Beep();
     return TRUE;
