@@ -24,8 +24,10 @@ program_pid=$START_PID
 win=$(timeout 10 xdotool search --sync --classname '^kestravoln$' 2>/dev/null | head -1)
 [ -n "$win" ] || { fail "no program window"; return; }
 wait_state "$win" Iconic || fail "not minimized at start: $(wm_state "$win")"
+# The countdown caption is live from the first tick on.
+sleep 1.5
 first=$(net_title "$win")
-[[ $first =~ ^Next\ Break:\ [0-9]{2}:[0-9]{2}:[0-9]{2}$ ]] || fail "caption: \"$first\""
+[[ $first =~ ^Next\ Break:\ 00:00:[0-9]{2}$ ]] || fail "caption: \"$first\""
 expect "icon text follows the caption" "$(icon_title "$win")" "$first"
 sleep 2.2
 second=$(net_title "$win")
@@ -36,15 +38,17 @@ sleep 3
 png=$(screenshot "$win" break)
 expect "light-gray window" "$(pixel "$png" 2 40)" "srgb(192,192,192)"
 
-xdotool windowactivate --sync "$win" 2>/dev/null
-xdotool key --window "$win" Escape
+# A click on the instruction text gives the window the keyboard.
+xdotool mousemove --window "$win" 100 100 click 1
+sleep 0.3
+xdotool key Escape
 wait_state "$win" Iconic 5 || fail "Escape did not minimize: $(wm_state "$win")"
 [[ $(net_title "$win") =~ ^Next\ Break: ]] || fail "caption after Escape: \"$(net_title "$win")\""
 
 start second "$prog/kestravo.exe"
 second_pid=$START_PID
 box=$(wait_window Kestravoln 10) || fail "no message box from the second copy"
-[ -n "$box" ] && xdotool key --window "$box" Return
+[ -n "$box" ] && xdotool key Return
 for _ in $(seq 50); do kill -0 "$second_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$second_pid" 2>/dev/null && fail "the second copy did not end"
 kill -0 "$program_pid" 2>/dev/null || fail "the first copy ended too"
