@@ -37,12 +37,6 @@ std::span<const uint8_t>& ProgramBytes() {
     return bytes;
 }
 
-std::string ExecutablePath() {
-    char buf[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
-}
-
 std::string Directory(const std::string& path) {
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
@@ -57,6 +51,12 @@ std::vector<std::string> SearchPath(const std::string& name) {
 HINSTANCE Fault(uintptr_t code) { return HandleFromValue<HINSTANCE>(code); }
 
 }  // namespace
+
+std::string ExecutablePath() {
+    char buf[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+}
 
 const res::Container* InstanceContainer(HINSTANCE inst) {
     if (!inst) inst = res::ProgramInstance();

@@ -1,10 +1,15 @@
 // The instance table behind LoadLibrary. Internal to the kernel.
 #pragma once
 
+#include <string>
+
 #include "platform/kernel/container.h"
 #include "platform/types.h"
 
 namespace kv {
+
+// The running executable's full path, links resolved; empty if unknown.
+std::string ExecutablePath();
 
 // The container of a live instance (module or program), or nullptr.
 const res::Container* InstanceContainer(HINSTANCE inst);
