@@ -39,3 +39,7 @@ void PrepareGrayBackground(HDC dc);
 // 4 pixels left and 6 up; metric is the vertical offset's system metric
 // (SM_CYCAPTION with a caption, SM_CYDLGFRAME without).
 void ControlRectInDialog(HWND dialog, int id, RECT* rect, int metric);
+
+// The dialog colour convention for WM_CTLCOLOR (wParam the control's context):
+// light-gray background colour and the stock light-gray brush.
+BOOL GrayDialogColor(WPARAM hdc);

@@ -37,6 +37,11 @@ std::span<const uint8_t>& ProgramBytes() {
     return bytes;
 }
 
+std::string& ExecutablePathOverride() {
+    static std::string path;
+    return path;
+}
+
 std::string Directory(const std::string& path) {
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
@@ -53,10 +58,13 @@ HINSTANCE Fault(uintptr_t code) { return HandleFromValue<HINSTANCE>(code); }
 }  // namespace
 
 std::string ExecutablePath() {
+    if (!ExecutablePathOverride().empty()) return ExecutablePathOverride();
     char buf[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
     return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
 }
+
+void SetExecutablePath(const std::string& path) { ExecutablePathOverride() = path; }
 
 const res::Container* InstanceContainer(HINSTANCE inst) {
     if (!inst) inst = res::ProgramInstance();
@@ -136,8 +144,9 @@ int GetModuleFileName(HINSTANCE inst, LPSTR buf, int room) {
         buf[0] = '\0';
         return 0;
     }
-    size_t n = std::min(i->path.size(), static_cast<size_t>(room - 1));
-    std::memcpy(buf, i->path.data(), n);
+    const std::string path = inst == res::ProgramInstance() ? kv::ExecutablePath() : i->path;
+    size_t n = std::min(path.size(), static_cast<size_t>(room - 1));
+    std::memcpy(buf, path.data(), n);
     buf[n] = '\0';
     return static_cast<int>(n);
 }

@@ -17,6 +17,10 @@ const res::Container* InstanceContainer(HINSTANCE inst);
 // Live module instances, the program's own included once it exists.
 int LiveInstances();
 
+// Makes the program appear to run from another path (tests: a folder of
+// their own with the modules and the settings file); empty restores it.
+void SetExecutablePath(const std::string& path);
+
 // Called when an instance goes away, so that cached icons forget it.
 void ForgetInstanceImages(HINSTANCE inst);
 

@@ -13,16 +13,10 @@
 namespace kv {
 namespace {
 
-std::string programDirectory;
-
 std::string DirectoryOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string ProgramDirectory() {
-    return programDirectory.empty() ? DirectoryOf(ExecutablePath()) : programDirectory;
 }
 
 // Compared as files, so a path through a link or with "//" still matches.
@@ -60,7 +54,7 @@ std::string PerUserProgramDirectory() { return DataHome() + "/kestravoln"; }
 std::string ResolveProgramFile(const std::string& path, bool forWriting) {
     const std::string dir = DirectoryOf(path);
     const std::string name = path.substr(path.rfind('/') + 1);
-    if (path.find('/') == std::string::npos || !PlainName(name) || !SameDirectory(dir, ProgramDirectory()) ||
+    if (path.find('/') == std::string::npos || !PlainName(name) || !SameDirectory(dir, DirectoryOf(ExecutablePath())) ||
         ::access(dir.c_str(), W_OK) == 0)
         return path;
     const std::string store = PerUserProgramDirectory();
@@ -70,7 +64,5 @@ std::string ResolveProgramFile(const std::string& path, bool forWriting) {
     CopyOnFirstWrite(path, copy);
     return copy;
 }
-
-void SetProgramDirectory(std::string dir) { programDirectory = std::move(dir); }
 
 }  // namespace kv

@@ -17,8 +17,4 @@ std::string ResolveProgramFile(const std::string& path, bool forWriting);
 // Where the user's copies live: $XDG_DATA_HOME/kestravoln.
 std::string PerUserProgramDirectory();
 
-// Uses another directory as the program's (tests); empty restores the
-// executable's own.
-void SetProgramDirectory(std::string dir);
-
 }  // namespace kv

@@ -3,6 +3,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/gdi/gdi.h"
+#include "platform/user/menu_track.h"
 #include "platform/user/user.h"
 #include "platform/user/window.h"
 
@@ -15,8 +16,23 @@ static LRESULT CopyText(const std::string& text, WPARAM room, LPARAM buf) {
     return static_cast<LRESULT>(n);
 }
 
-static LRESULT SystemCommand(HWND hwnd, WPARAM cmd) {
+// The bar press's screen point, on the window's surface.
+static POINT SurfacePoint(HWND hwnd, LPARAM lParam) {
+    POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    ScreenToClient(hwnd, &p);
+    if (user::Window* w = user::Find(hwnd)) p.y += user::FrameOf(*w).menuBar;
+    return p;
+}
+
+static LRESULT SystemCommand(HWND hwnd, WPARAM cmd, LPARAM lParam) {
     switch (cmd & 0xFFF0) {
+    case SC_KEYMENU: {
+        char ch = static_cast<char>(lParam & 0xFF);
+        user::MenuStart how = ch == ' ' ? user::MenuStart::System : ch ? user::MenuStart::Mnemonic : user::MenuStart::Keyboard;
+        user::TrackMenu(hwnd, how, POINT{0, 0}, ch);
+        return 0;
+    }
+    case SC_MOUSEMENU: user::TrackMenu(hwnd, user::MenuStart::Mouse, SurfacePoint(hwnd, lParam), 0); return 0;
     case SC_MINIMIZE: ShowWindow(hwnd, SW_MINIMIZE); return 0;
     case SC_RESTORE: ShowWindow(hwnd, SW_RESTORE); return 0;
     case SC_CLOSE: SendMessage(hwnd, WM_CLOSE, 0, 0); return 0;
@@ -48,7 +64,12 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!w) return 0;
     switch (msg) {
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
-    case WM_SYSCOMMAND: return SystemCommand(hwnd, wParam);
+    case WM_SYSCOMMAND: return SystemCommand(hwnd, wParam, lParam);
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_SYSCHAR:
+    case WM_NCLBUTTONDOWN: return user::MenuDefaultKey(hwnd, msg, wParam, lParam);
     case WM_PAINT: {
         PAINTSTRUCT ps;
         BeginPaint(hwnd, &ps);

@@ -10,12 +10,29 @@ namespace user {
 static HWND focusWindow = nullptr;
 static HWND activeWindow = nullptr;
 static HWND captureWindow = nullptr;
-static const kv::StateReset reset([] { focusWindow = activeWindow = captureWindow = nullptr; });
+static bool saverSuspended = false;
+static const kv::StateReset reset([] {
+    focusWindow = activeWindow = captureWindow = nullptr;
+    saverSuspended = false;
+});
+
+// The active window may refuse the screen saver; the desktop's saver is held
+// off while it does.
+static void AskScreenSaver() {
+    bool refuse = false;
+    if (Window* w = Find(activeWindow)) refuse = Send(*w, WM_SYSCOMMAND, SC_SCREENSAVE, 0) != 0;
+    if (refuse == saverSuspended || !backend::Installed()) return;
+    saverSuspended = refuse;
+    backend::Current().SuspendScreenSaver(refuse);
+}
 
 void ForgetFocusAndCapture(HWND hwnd) {
     if (focusWindow == hwnd) focusWindow = nullptr;
-    if (activeWindow == hwnd) activeWindow = nullptr;
     if (captureWindow == hwnd) captureWindow = nullptr;
+    if (activeWindow == hwnd) {
+        activeWindow = nullptr;
+        AskScreenSaver();
+    }
 }
 
 static bool IsWithin(HWND child, HWND ancestor) {
@@ -41,6 +58,7 @@ void Activate(HWND top, bool fromDesktop) {
         // A window that is activated without a focused child takes the focus itself.
         if (!focusWindow || !IsWithin(focusWindow, top)) SetFocus(top);
     }
+    AskScreenSaver();
 }
 
 }  // namespace user
@@ -73,6 +91,7 @@ HWND SetFocus(HWND hwnd) {
             if (user::Window* p = user::Find(prev))
                 user::Send(*p, WM_ACTIVATE, WA_INACTIVE, static_cast<LPARAM>(HandleValue(top->handle)));
             user::Send(*top, WM_ACTIVATE, WA_ACTIVE, static_cast<LPARAM>(HandleValue(prev)));
+            user::AskScreenSaver();
         }
         if (user::Find(hwnd) && user::focusWindow == hwnd)
             user::Send(*n, WM_SETFOCUS, static_cast<WPARAM>(HandleValue(old)), 0);

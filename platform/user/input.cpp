@@ -89,6 +89,18 @@ static HWND HitTest(Window& top, POINT surfacePt, POINT* clientPt) {
     return hit;
 }
 
+// A press on the menu bar goes to the window as a non-client press, whose
+// default handling opens the menu; the release follows it to the menu loop.
+static void PressOnBar(Window& top, const backend::Event& e, UINT msg) {
+    if ((msg != WM_LBUTTONDOWN && msg != WM_LBUTTONUP) || !AcceptsInput(top.handle)) return;
+    if (msg == WM_LBUTTONDOWN && GetActiveWindow() != top.handle) Activate(top.handle, false);
+    POINT screen{e.x, e.y - FrameOf(top).menuBar};
+    ClientToScreen(top.handle, &screen);
+    UINT nc = msg == WM_LBUTTONDOWN ? WM_NCLBUTTONDOWN : WM_NCLBUTTONUP;
+    Post(MSG{top.handle, nc, HTMENU, MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y)),
+             GetTickCountNow(), {e.x, e.y}});
+}
+
 static void PostMouse(const backend::Event& e, UINT msg) {
     Window* top = WindowOfEvent(e);
     if (!top) return;
@@ -101,7 +113,10 @@ static void PostMouse(const backend::Event& e, UINT msg) {
         client = screen;
         ScreenToClient(target, &client);
     } else {
-        if (e.y < FrameOf(*top).menuBar) return;
+        if (e.y < FrameOf(*top).menuBar) {
+            PressOnBar(*top, e, msg);
+            return;
+        }
         target = HitTest(*top, POINT{e.x, e.y}, &client);
     }
     if (!AcceptsInput(target)) return;

@@ -76,6 +76,7 @@ BOOL SetMenu(HWND hwnd, HMENU menu) {
     w->menu = menu;
     // The window keeps its outer size; the client area gives way to the bar.
     MoveWindow(hwnd, before.left, before.top, before.right - before.left, before.bottom - before.top, TRUE);
+    DrawMenuBar(hwnd);
     return TRUE;
 }
 

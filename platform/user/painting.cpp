@@ -4,6 +4,9 @@
 
 #include "platform/backend/backend.h"
 #include "platform/gdi/gdi.h"
+#include "platform/user/menu.h"
+#include "platform/user/menu_draw.h"
+#include "platform/user/menu_track.h"
 #include "platform/user/user.h"
 
 namespace user {
@@ -35,9 +38,13 @@ void EnsureSurface(Window& top) {
     top.surface.Resize(w, h, 0xC0C0C0);
     InvalidateWhole(top, true, true);
     MarkDamaged(top, RECT{0, 0, w, h});
+    DrawBar(top, -1);
 }
 
-void MarkDamaged(Window& top, const RECT& r) { top.damage.Add(r); }
+void MarkDamaged(Window& top, const RECT& r) {
+    top.damage.Add(r);
+    MenuNoteDrawn(top, r);
+}
 
 void InvalidateWhole(Window& w, bool erase, bool children) {
     w.invalid.Add(ClientRect(w));
@@ -103,11 +110,12 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     w->invalid.Clear();
     w->erase = false;
     HDC hdc = gdi::CreateSurfaceDC(top->surface, o, paint);
-    for (const RECT& r : paint.Rects()) top->damage.Add(r);
+    for (const RECT& r : paint.Rects()) user::MarkDamaged(*top, r);
     RECT b = paint.Bounds();
     ps->hdc = hdc;
     ps->rcPaint = paint.Empty() ? RECT{0, 0, 0, 0} : RECT{b.left - o.x, b.top - o.y, b.right - o.x, b.bottom - o.y};
-    ps->fErase = TRUE;
+    // fErase tells the program that the background is still to be erased.
+    ps->fErase = FALSE;
     if (erase && hdc) ps->fErase = SendMessage(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) ? FALSE : TRUE;
     return hdc;
 }
@@ -122,7 +130,7 @@ HDC GetDC(HWND hwnd) {
     if (!w || !top) return nullptr;
     user::EnsureSurface(*top);
     gdi::Region clip = user::VisibleClientRegion(*w);
-    for (const RECT& r : clip.Rects()) top->damage.Add(r);
+    for (const RECT& r : clip.Rects()) user::MarkDamaged(*top, r);
     return gdi::CreateSurfaceDC(top->surface, user::SurfaceOrigin(*w), clip);
 }
 
@@ -166,4 +174,11 @@ BOOL GetUpdateRect(HWND hwnd, RECT* rc, BOOL) {
     if (!w) return FALSE;
     if (rc) *rc = w->invalid.Empty() ? RECT{0, 0, 0, 0} : w->invalid.Bounds();
     return w->invalid.Empty() ? FALSE : TRUE;
+}
+
+BOOL DrawMenuBar(HWND hwnd) {
+    Window* w = Find(hwnd);
+    if (!w || w->IsChild()) return FALSE;
+    user::DrawBar(*w, -1);
+    return TRUE;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/modules.h"
 #include "platform/kernel/temp_dir.h"
 #include "platform/desktop/env_guard.h"
 
@@ -30,10 +31,10 @@ protected:
         WriteBytes(Ini(), "[Kestravoln]\neHour=3\n");
         fs::create_directory(Path("home"));
         ::setenv("XDG_DATA_HOME", Path("home/data").c_str(), 1);
-        kv::SetProgramDirectory(program_);
+        kv::SetExecutablePath(program_ + "/kestravo.exe");
     }
     void TearDown() override {
-        kv::SetProgramDirectory("");
+        kv::SetExecutablePath("");
         fs::permissions(program_, fs::perms::owner_all);
         TempDir::TearDown();
     }

@@ -1,0 +1,29 @@
+// Program-wide handles of the main window.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+extern HINSTANCE hInst;
+extern HWND hwndMain;
+extern HMENU hMenuMain;
+extern char helpPath[260];
+extern HBRUSH hbrControl;  // returned for the player buttons' WM_CTLCOLOR
+extern HWND hwndButtons[8];  // entries 1 to 7: the player buttons 101 to 107
+// The client layout, computed once when the window is created.
+extern RECT rcText, rcTextFrame, rcPicture, rcPictureFrame, rcStatus;
+extern int16_t iconAnimId;  // the next icon of the start-up animation
+
+constexpr UINT IDT_PLAYER = 1;
+constexpr UINT IDT_ICONANIM = 3;
+
+struct Placement {
+    int x, y, width, height;
+};
+Placement MainWindowPlacement();
+LRESULT WNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Start-up up to the message loop: the main window and the accelerator table
+// for the loop, or nullptr when another copy runs.
+HWND StartKestravoln(HINSTANCE inst, HINSTANCE prevInst, HACCEL* accel);

@@ -1,0 +1,4 @@
+#include "app/main_window.h"
+
+HINSTANCE hInst = nullptr;
+HWND hwndMain = nullptr;

@@ -1,0 +1,73 @@
+#include "activity/activity_ring.h"
+#include "app/commands.h"
+#include "app/file_beside_program.h"
+#include "app/main_window.h"
+#include "schedule/schedule.h"
+#include "settings/settings_file.h"
+
+static void RegisterMainClass() {
+    WNDCLASS wc{};
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = WNDPROC;
+    wc.hInstance = hInst;
+    wc.hIcon = LoadIcon(hInst, MAKEINTRESOURCE(250));
+    wc.hCursor = LoadCursor(hInst, "kestravocur");
+    wc.hbrBackground = GetStockObject(LTGRAY_BRUSH);
+    wc.lpszMenuName = "KestravolnMenu";
+    wc.lpszClassName = "Kestravoln";
+    RegisterClass(&wc);
+}
+
+static void AddSystemMenuItems(HWND hwnd) {
+    HMENU sys = GetSystemMenu(hwnd, FALSE);
+    AppendMenu(sys, MF_SEPARATOR, 0, nullptr);
+    AppendMenu(sys, MF_STRING, IDM_SYSSETTINGS, "&Settings...");
+    AppendMenu(sys, MF_STRING, IDM_HELP, "&Help...");
+    AppendMenu(sys, MF_STRING, IDM_ABOUT, "&About...");
+}
+
+static void ShowMainWindow(HWND hwnd) {
+    if (start == 0) {
+        ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+    } else if (start == 1) {
+        SetWindowText(hwnd, captionText);
+        ShowWindow(hwnd, SW_SHOWMINIMIZED);
+    }
+}
+
+HWND StartKestravoln(HINSTANCE inst, HINSTANCE prevInst, HACCEL* accel) {
+    FileBesideProgram(iniPath, "kestravo.ini");
+    if (prevInst) {
+        MessageBox(nullptr, "Kestravoln already running.", "Kestravoln", MB_ICONEXCLAMATION);
+        return nullptr;
+    }
+    hInst = inst;
+    RegisterMainClass();
+    FileBesideProgram(helpPath, "kestravo.hlp");
+    LoadSettings();
+    ResetActivityRing();
+    Placement p = MainWindowPlacement();
+    HWND hwnd = CreateWindow("Kestravoln", "Kestravoln", WS_SYSMENU | WS_MINIMIZEBOX, p.x, p.y, p.width, p.height,
+                             nullptr, nullptr, hInst, nullptr);
+    AddSystemMenuItems(hwnd);
+    ReadTimeFormat();
+    activityRing.minuteStartTick = GetTickCount();
+    ComputeFirstBreak();
+    ShowMainWindow(hwnd);
+    *accel = LoadAccelerators(hInst, "KestravolnAccel");
+    UpdateWindow(hwnd);
+    return hwnd;
+}
+
+int WinMain(HINSTANCE inst, HINSTANCE prevInst, LPSTR, int) {
+    HACCEL accel = nullptr;
+    if (!StartKestravoln(inst, prevInst, &accel)) return 0;
+    MSG msg;
+    while (GetMessage(&msg, nullptr, 0, 0)) {
+        if (!TranslateAccelerator(hwndMain, accel, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+    }
+    return static_cast<int>(msg.wParam);
+}

@@ -1,0 +1,42 @@
+#include "exercises/modules.h"
+
+HINSTANCE currentModule = nullptr;
+
+static bool Loaded(HINSTANCE library) { return HandleValue(library) >= 32; }
+
+// A string that cannot be read counts as empty.
+template <size_t N>
+static void ReadModuleString(UINT id, char (&text)[N]) {
+    if (currentModule == nullptr || LoadString(currentModule, id, text, N) <= 0) text[0] = '\0';
+}
+
+void LoadExerciseModule(int16_t m, int16_t& frameCount) {
+    ReleaseExerciseModule();
+    HINSTANCE library = m >= 0 && m < kModuleCount ? LoadLibrary(ModuleTable[m].fileName) : nullptr;
+    if (!Loaded(library)) {
+        MessageBeep(0);
+        library = LoadLibrary("relax.dll");
+    }
+    currentModule = Loaded(library) ? library : nullptr;
+    char text[5];
+    ReadModuleString(0, text);
+    frameCount = FrameCountFromText(text);
+}
+
+void ReleaseExerciseModule() {
+    if (currentModule == nullptr) return;
+    FreeLibrary(currentModule);
+    currentModule = nullptr;
+}
+
+void ReadStepParameters(int16_t k, int16_t m) {
+    char text[19];
+    ReadModuleString(static_cast<UINT>(2 * k), text);
+    ApplyStepText(text, k, m >= 0 && m < kModuleCount ? &ModuleTable[m] : nullptr);
+}
+
+void ReadModuleDefaults(int16_t k) {
+    char text[19];
+    ReadModuleString(static_cast<UINT>(2 * k), text);
+    ApplyStepText(text, k, nullptr);
+}

@@ -1,0 +1,53 @@
+#include "app/text_fields.h"
+#include "exercises/modules.h"
+#include "exercises/player.h"
+
+// Entry k of countdowns belongs to frame k; entry 0 to none.
+ModuleEntry ModuleTable[kModuleCount] = {
+    {"begin.dll", 1, {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+    {"relax.dll", 9, {0, 5, 27, 27, 27, 27, 27, 27, 27, 27, 27, 27, 27, 27, 27, 27, 27, 27, 27, 27, 27, 27, 27, 27, 27, 27, 27, 27, 27, 27}},
+    {"quick.dll", 20, {0, 15, 2, 15, 15, 2, 15, 15, 15, 15, 15, 10, 10, 10, 10, 15, 15, 15, 15, 15, 20, 20, 20, 20, 15, 15, 15, 15, 15, 15}},
+    {"face.dll", 4, {0, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15}},
+    {"neck.dll", 8, {0, 15, 15, 15, 2, 15, 2, 15, 2, 15, 2, 15, 2, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15}},
+    {"shldrs.dll", 11, {0, 7, 15, 10, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15}},
+    {"wrist.dll", 8, {0, 15, 10, 10, 20, 20, 20, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10}},
+    {"fingers.dll", 7, {0, 15, 15, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15}},
+    {"back.dll", 5, {0, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15}},
+    {"legs.dll", 15, {0, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15}},
+    {"circ.dll", 2, {0, 20, 20, 20, 20, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15}},
+    {"end.dll", 1, {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+};
+
+StepValues StepParameters{0, 0, 0};
+
+int16_t FrameCountFromText(const char* text) {
+    const int16_t count = DecimalValue(text);
+    if (count < 0) return 0;
+    return count > kMaxFrames ? kMaxFrames : count;
+}
+
+// Fields are split at commas, a run of commas counting as one; a parameter
+// whose field is missing keeps its value.
+void ApplyStepText(const char* text, int16_t k, const ModuleEntry* overrides) {
+    int16_t fields[3];
+    int count = 0;
+    char token[32];
+    const char* p = text;
+    while (count < 3 && NextToken(p, ",", token, sizeof token)) fields[count++] = DecimalValue(token);
+    if (count >= 1) StepParameters.stepLoop = fields[0];
+    const bool table = overrides != nullptr && k >= 0 && k < kCountdownSlots;
+    if (count >= 2) {
+        const bool loopFrame = player.loopStep != 0 || StepParameters.stepLoop != 0;
+        StepParameters.stepTime = table && !loopFrame ? overrides->countdowns[k] : fields[1];
+    }
+    if (count >= 3) StepParameters.stepRepeat = table ? overrides->countdowns[k] : fields[2];
+}
+
+int16_t ModuleRunningTime(int16_t m) {
+    if (m < 0 || m >= kModuleCount) return 0;
+    const ModuleEntry& module = ModuleTable[m];
+    int16_t seconds = 0;
+    for (int16_t j = 0; j < module.countdownCount && j < kCountdownSlots; ++j)
+        seconds = static_cast<int16_t>(seconds + module.countdowns[j]);
+    return seconds;
+}

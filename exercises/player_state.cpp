@@ -1,0 +1,3 @@
+#include "exercises/player.h"
+
+PlayerState player{0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};

@@ -1,0 +1,169 @@
+#include "schedule/schedule.h"
+
+#include "activity/activity_ring.h"
+#include "app/main_window.h"
+#include "app/text_fields.h"
+#include "settings/settings_file.h"
+
+BreakEntry breakList[kBreakCapacity];
+int16_t breakCount = 0;
+int16_t currentEntry = 0;
+
+char nextBreakText[10] = "";
+char captionText[80] = "";
+
+int16_t clockHour = 0;
+int16_t clockMinute = 0;
+int16_t clockSecond = 0;
+char clockSuffix[5] = "";
+
+int16_t use24Hour = 0;
+char morningText[5] = "";
+char afternoonText[5] = "";
+
+constexpr int32_t kDaySeconds = 24 * 60 * 60;
+constexpr int kDueWindowSeconds = 45;
+
+static int32_t FloorMod(int32_t value, int32_t divisor) { return ((value % divisor) + divisor) % divisor; }
+
+static int32_t SecondsOfDay(int32_t hour, int32_t minute, int32_t second) { return (hour * 60 + minute) * 60 + second; }
+
+// Formats a moment of the day, taken modulo one day, as HH:MM:SS.
+template <size_t N>
+static void FormatTimeOfDay(char (&text)[N], int32_t seconds) {
+    seconds = FloorMod(seconds, kDaySeconds);
+    wsprintf(text, "%02d:%02d:%02d", static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
+             static_cast<int>(seconds % 60));
+}
+
+static const char* SuffixOfHour(int hour) { return hour < 12 ? morningText : afternoonText; }
+
+void ReadTimeFormat() {
+    use24Hour = static_cast<int16_t>(GetProfileInt("intl", "iTime", 0));
+    GetProfileString("intl", "s1159", "am", morningText, sizeof morningText);
+    GetProfileString("intl", "s2359", "pm", afternoonText, sizeof afternoonText);
+}
+
+void ParseClockText(const char* text) {
+    int16_t* fields[] = {&clockHour, &clockMinute, &clockSecond};
+    char token[16];
+    int count = 0;
+    const char* p = text;
+    while (count < 4 && NextToken(p, ": ", token, sizeof token)) {
+        if (count < 3)
+            *fields[count] = DecimalValue(token);
+        else
+            wsprintf(clockSuffix, "%s", token);  // cut to fit
+        ++count;
+    }
+    if (count < 4) lstrcpy(clockSuffix, SuffixOfHour(clockHour));
+}
+
+// In the interval modes only entry 0's sequence is used; the interval is
+// taken modulo one day, so a hand-edited negative value still gives a time.
+static void IntervalBreak() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    currentEntry = 0;
+    int32_t next = SecondsOfDay(now.wHour, now.wMinute, now.wSecond) + SecondsOfDay(eHour, eMin, eSec);
+    if (scheduleMode == MODE_ON_THE_HOUR) next = FloorMod(next, kDaySeconds) / 3600 * 3600;
+    FormatTimeOfDay(nextBreakText, next);
+}
+
+static void ListBreak() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    char nowText[10];
+    FormatTimeOfDay(nowText, SecondsOfDay(now.wHour, now.wMinute, now.wSecond));
+    const int count = breakCount < kBreakCapacity ? breakCount : kBreakCapacity;
+    int16_t i = 0;
+    for (int16_t j = 0; j < count; ++j) {
+        if (lstrcmp(breakList[j].timeText, nowText) > 0) {
+            i = j;
+            break;
+        }
+    }
+    lstrcpy(nextBreakText, breakList[i].timeText);
+    currentEntry = i;
+}
+
+static int TwelveHour(int hour) {
+    const int h = FloorMod(hour, 12);
+    return h == 0 ? 12 : h;
+}
+
+void ComputeNextBreak() {
+    // An empty list has no time to take; the interval rule keeps breaks coming.
+    if (scheduleMode == MODE_SPECIFIC_TIMES && breakCount > 0)
+        ListBreak();
+    else
+        IntervalBreak();
+    ParseClockText(nextBreakText);
+    wsprintf(captionText, "Next Break: %02d%s%02d%s%02d %s", TwelveHour(clockHour), ":", clockMinute, ":",
+             clockSecond, SuffixOfHour(clockHour));
+    SetWindowText(hwndMain, captionText);
+}
+
+void ComputeFirstBreak() {
+    if (scheduleMode != MODE_ON_THE_HOUR) {
+        ComputeNextBreak();
+        return;
+    }
+    const int16_t savedHour = eHour, savedMin = eMin, savedSec = eSec;
+    eHour = 1;
+    eMin = 0;
+    eSec = 0;
+    ComputeNextBreak();
+    eHour = savedHour;
+    eMin = savedMin;
+    eSec = savedSec;
+}
+
+static bool BreakIsDue(const char* nowText) {
+    const char* lo = nextBreakText;
+    char hi[10];
+    FormatTimeOfDay(hi, SecondsOfDay(clockHour, clockMinute, clockSecond) + kDueWindowSeconds);
+    if (lstrcmp(nowText, lo) == 0) return true;
+    if (lstrcmp(hi, lo) < 0) return lstrcmp(nowText, lo) > 0 || lstrcmp(nowText, hi) < 0;
+    return lstrcmp(nowText, lo) > 0 && lstrcmp(nowText, hi) < 0;
+}
+
+void CheckBreakTime(HWND hwnd) {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    char nowText[10];
+    FormatTimeOfDay(nowText, SecondsOfDay(now.wHour, now.wMinute, now.wSecond));
+    ParseClockText(nextBreakText);
+    UpdateCountdownCaption();
+    if (BreakIsDue(nowText) && IsIconic(hwnd)) SendMessage(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+    AdvanceActivityMinute();
+}
+
+void UpdateCountdownCaption() {
+    if (IconText != 115) return;
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    const int h = now.wHour, m = now.wMinute, s = now.wSecond;
+    int dh = clockHour - h;
+    if (h > clockHour) dh += 24;
+    int dm;
+    if (m + 1 > clockMinute) {
+        dm = clockMinute - m + 59;
+        --dh;
+    } else {
+        dm = clockMinute - m - 1;
+    }
+    if (dh < 0) dh = dm = 0;
+    wsprintf(captionText, "Next Break: %02d%s%02d%s%02d", dh, ":", dm, ":", 59 - s);
+    SetWindowText(hwndMain, captionText);
+}
+
+void ClockTextTo24Hour(char* text, int room) {
+    ParseClockText(text);
+    if (lstrcmpi(clockSuffix, "pm") == 0) {
+        if (clockHour >= 1 && clockHour <= 11) clockHour = static_cast<int16_t>(clockHour + 12);
+    } else if (clockHour == 12) {
+        clockHour = 0;
+    }
+    wsprintfn(text, static_cast<size_t>(room), "%02d%s%02d%s%02d", clockHour, ":", clockMinute, ":", clockSecond);
+}

@@ -1,0 +1,43 @@
+#include <cstring>
+
+#include "app/file_beside_program.h"
+#include "app/text_fields.h"
+#include "platform/platform.h"
+#include "settings/settings_file.h"
+
+// Room for the whole "run" line: writing back a cut line would drop the
+// entries of other programs.
+constexpr int kRunRoom = 4096;
+
+static void RemoveOwnEntries(const char* run) {
+    char kept[kRunRoom] = "";
+    char token[kRunRoom];
+    int length = 0;
+    const char* p = run;
+    while (NextToken(p, ", ", token, sizeof token)) {
+        if (std::strstr(token, "kestravo.exe") != nullptr) continue;
+        length += wsprintfn(kept + length, sizeof kept - static_cast<size_t>(length), "%s,", token);
+    }
+    if (length > 0 && kept[length - 1] == ',') kept[length - 1] = '\0';
+    WriteProfileString("windows", "run", kept);
+}
+
+static void AppendOwnEntry(const char* run, const char* self) {
+    char text[kRunRoom + kPathRoom + 1];
+    const int length = lstrlen(run);
+    wsprintf(text, "%s%s%s", run, length > 0 && run[length - 1] != ',' ? "," : "", self);
+    WriteProfileString("windows", "run", text);
+}
+
+void UpdateAutostart() {
+    char run[kRunRoom];
+    // A line that fills the buffer may have been cut: leave it as it is.
+    if (GetProfileString("windows", "run", "", run, sizeof run) >= kRunRoom - 1) return;
+    char self[kPathRoom];
+    FileBesideProgram(self, "kestravo.exe");
+    if (std::strstr(run, self) != nullptr) {
+        if (normautostart == 0) RemoveOwnEntries(run);
+    } else if (normautostart == 1) {
+        AppendOwnEntry(run, self);
+    }
+}

@@ -1,0 +1,103 @@
+#include "settings/settings_file.h"
+
+#include "app/text_fields.h"
+#include "exercises/modules.h"
+#include "platform/platform.h"
+#include "schedule/schedule.h"
+
+int16_t eHour = 2;
+int16_t eMin = 0;
+int16_t eSec = 0;
+int16_t animate = 0;
+int16_t normautostart = 0;
+int16_t sound = 1;
+int16_t IconText = 115;
+int16_t start = 1;
+int16_t scheduleMode = MODE_COUNTDOWN_NOW;
+
+char iniPath[260] = "";
+
+static int16_t ReadIntSetting(const char* key, int16_t def) {
+    return static_cast<int16_t>(GetPrivateProfileInt(kSettingsSection, key, def, iniPath));
+}
+
+void LoadSettings() {
+    eHour = ReadIntSetting("eHour", 2);
+    eMin = ReadIntSetting("eMin", 0);
+    eSec = ReadIntSetting("eSec", 0);
+    animate = ReadIntSetting("animate", 0);
+    normautostart = ReadIntSetting("normautostart", 0);
+    sound = ReadIntSetting("sound", 1);
+    IconText = ReadIntSetting("IconText", 115);
+    UpdateAutostart();
+    start = ReadIntSetting("start", 1);
+    scheduleMode = ReadIntSetting("time", MODE_COUNTDOWN_NOW);
+    LoadTimeList();
+    LoadModuleCountdowns();
+    if (ReadIntSetting("new", 1) != 0) {
+        WriteIntSetting("new", 0);
+        WritePrivateProfileString(kSettingsSection, "version", "1.1", iniPath);
+    }
+}
+
+// A token too long for timeText is taken cut, so that every later entry
+// stays paired with its own "SeqList%d".
+void LoadTimeList() {
+    char text[250];
+    GetPrivateProfileString(kSettingsSection, "TimeList", "08:30:00,16:30:00,10:30:00,14:30:00", text, sizeof text,
+                            iniPath);
+    breakCount = 0;
+    const char* p = text;
+    while (breakCount < kBreakCapacity &&
+           NextToken(p, ",", breakList[breakCount].timeText, sizeof breakList[breakCount].timeText))
+        ++breakCount;
+    for (int16_t i = 0; i < breakCount; ++i) LoadSequence(i);
+}
+
+void LoadSequence(int16_t i) {
+    char key[20];
+    wsprintf(key, "SeqList%d", i);
+    char text[52];
+    GetPrivateProfileString(kSettingsSection, key, "100,102,111", text, sizeof text, iniPath);
+    BreakEntry& entry = breakList[i];
+    entry.seqCount = 0;
+    char token[52];
+    const char* p = text;
+    while (entry.seqCount < 12 && NextToken(p, ",", token, sizeof token))
+        entry.seq[entry.seqCount++] = DecimalValue(token);
+}
+
+void LoadModuleCountdowns() {
+    for (ModuleEntry& module : ModuleTable) {
+        char def[kCountdownSlots * 8] = "";
+        int length = 0;
+        for (int16_t value : module.countdowns)
+            length += wsprintfn(def + length, sizeof def - static_cast<size_t>(length), "%d,", value);
+        char text[100];
+        GetPrivateProfileString(kSettingsSection, module.fileName, def, text, sizeof text, iniPath);
+        char token[100];
+        const char* p = text;
+        for (int j = 0; j < kCountdownSlots && NextToken(p, ",", token, sizeof token); ++j)
+            module.countdowns[j] = DecimalValue(token);
+    }
+}
+
+void SaveSequences() {
+    for (int16_t i = 0; i < breakCount; ++i) {
+        const BreakEntry& entry = breakList[i];
+        char text[12 * 8] = "";
+        int length = 0;
+        for (int16_t j = 0; j < entry.seqCount && j < 12; ++j)
+            length += wsprintfn(text + length, sizeof text - static_cast<size_t>(length), j == 0 ? "%d" : ",%d",
+                                entry.seq[j]);
+        char key[20];
+        wsprintf(key, "SeqList%d", i);
+        WritePrivateProfileString(kSettingsSection, key, text, iniPath);
+    }
+}
+
+void WriteIntSetting(const char* key, int16_t value) {
+    char text[8];
+    wsprintf(text, "%d", value);
+    WritePrivateProfileString(kSettingsSection, key, text, iniPath);
+}

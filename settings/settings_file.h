@@ -1,0 +1,26 @@
+// The settings file beside the program, and the program's autostart entry.
+#pragma once
+
+#include <cstdint>
+
+extern int16_t eHour;
+extern int16_t eMin;
+extern int16_t eSec;
+extern int16_t animate;
+extern int16_t normautostart;
+extern int16_t sound;
+extern int16_t IconText;  // 114 fixed time, 115 countdown
+extern int16_t start;
+extern int16_t scheduleMode;
+
+extern char iniPath[260];
+
+constexpr const char* kSettingsSection = "Kestravoln";
+
+void LoadSettings();
+void UpdateAutostart();
+void LoadTimeList();
+void LoadSequence(int16_t i);
+void LoadModuleCountdowns();
+void SaveSequences();
+void WriteIntSetting(const char* key, int16_t value);

@@ -1,0 +1,174 @@
+// Checks every exercise module's script against the program's module table:
+// frame count, texts, parameter strings, loop marks and pictures.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <vector>
+
+#include "string_table.h"
+
+namespace {
+
+struct ModuleRow {
+    const char* name;
+    int countdownCount;
+    std::array<int, 30> countdowns;
+};
+
+// countdowns[k] for k = 0..29, as the program's module table starts.
+constexpr std::array<int, 30> Fill(std::initializer_list<std::pair<int, int>> runs) {
+    std::array<int, 30> a{};
+    int k = 1;
+    for (auto [count, value] : runs)
+        for (int i = 0; i < count; ++i) a[k++] = value;
+    return a;
+}
+
+const std::vector<ModuleRow> kTable{
+    {"begin", 1, Fill({{29, 1}})},
+    {"relax", 9, Fill({{1, 5}, {28, 27}})},
+    {"quick", 20, Fill({{1, 15}, {1, 2}, {2, 15}, {1, 2}, {5, 15}, {4, 10}, {5, 15}, {4, 20}, {6, 15}})},
+    {"face", 4, Fill({{29, 15}})},
+    {"neck", 8, Fill({{3, 15}, {1, 2}, {1, 15}, {1, 2}, {1, 15}, {1, 2}, {1, 15}, {1, 2}, {1, 15}, {1, 2}, {17, 15}})},
+    {"shldrs", 11, Fill({{1, 7}, {1, 15}, {1, 10}, {26, 15}})},
+    {"wrist", 8, Fill({{1, 15}, {2, 10}, {3, 20}, {23, 10}})},
+    {"fingers", 7, Fill({{2, 15}, {10, 5}, {17, 15}})},
+    {"back", 5, Fill({{29, 15}})},
+    {"legs", 15, Fill({{29, 15}})},
+    {"circ", 2, Fill({{4, 20}, {25, 15}})},
+    {"end", 1, Fill({{29, 1}})},
+};
+
+void PrintTo(const ModuleRow& row, std::ostream* os) { *os << row.name; }
+
+struct Step {
+    int loop = 0, time = 0, repeat = 0;
+};
+
+bool ParseStep(const std::string& text, Step& step) {
+    static const std::regex kThree(R"(^(-?\d+),(-?\d+),(-?\d+)$)");
+    std::smatch m;
+    if (!std::regex_match(text, m, kThree)) return false;
+    step = {std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3])};
+    return true;
+}
+
+std::string ModuleDir(const std::string& name) { return std::string(KV_SOURCE_DIR) + "/modules/" + name + "/"; }
+
+class ModuleScriptTest : public testing::TestWithParam<ModuleRow> {
+protected:
+    void SetUp() override {
+        std::string error;
+        auto parsed = ReadModuleScript(ModuleDir(row().name) + row().name + ".rc", error);
+        ASSERT_TRUE(parsed) << error;
+        script = *parsed;
+        ASSERT_TRUE(script.strings.count(0));
+        frames = std::atoi(script.strings[0].c_str());
+        for (int k = 1; k <= frames; ++k) {
+            Step s;
+            ASSERT_TRUE(script.strings.count(2 * k)) << "frame " << k;
+            ASSERT_TRUE(ParseStep(script.strings[2 * k], s)) << "frame " << k << ": " << script.strings[2 * k];
+            steps.push_back(s);
+        }
+    }
+    const ModuleRow& row() const { return GetParam(); }
+    const Step& step(int k) const { return steps[k - 1]; }
+
+    ModuleScript script;
+    int frames = 0;
+    std::vector<Step> steps;
+};
+
+TEST_P(ModuleScriptTest, FrameCountMatchesTheTable) {
+    EXPECT_EQ(frames, row().countdownCount - 1 > 0 ? row().countdownCount - 1 : 1);
+    EXPECT_LE(frames, 29);
+    int last = 0;
+    for (const auto& [id, text] : script.strings) last = std::max(last, id);
+    EXPECT_EQ(last, 2 * frames) << "strings beyond the last frame";
+}
+
+TEST_P(ModuleScriptTest, EveryFrameHasAShortPlainText) {
+    for (int k = 1; k <= frames; ++k) {
+        ASSERT_TRUE(script.strings.count(2 * k - 1)) << "frame " << k;
+        const std::string& text = script.strings[2 * k - 1];
+        EXPECT_FALSE(text.empty()) << "frame " << k;
+        EXPECT_LE(text.size(), 254u) << "frame " << k;
+        for (unsigned char c : text) EXPECT_TRUE(c >= 32 && c < 127) << "frame " << k << " has character " << int(c);
+    }
+}
+
+TEST_P(ModuleScriptTest, LoopMarksAreConsistent) {
+    for (int k = 1; k <= frames;) {
+        int a = step(k).loop;
+        ASSERT_GE(a, 0) << "frame " << k << " closes a loop that never opened";
+        if (a == 0) {
+            ++k;
+            continue;
+        }
+        ASSERT_LE(k + a, frames) << "loop at frame " << k << " runs past the last frame";
+        for (int j = k + 1; j < k + a; ++j) EXPECT_EQ(step(j).loop, 0) << "frame " << j;
+        EXPECT_EQ(step(k + a).loop, -a) << "closing frame of the loop at " << k;
+        for (int j = k; j <= k + a; ++j) EXPECT_GT(step(j).time, 0) << "loop frame " << j << " would end the loop at once";
+        k += a + 1;
+    }
+}
+
+TEST_P(ModuleScriptTest, TimesAgreeWithTheTable) {
+    const auto& table = row().countdowns;
+    for (int k = 1; k <= frames;) {
+        int a = step(k).loop;
+        if (a <= 0) {
+            EXPECT_EQ(step(k).time, table[k]) << "frame " << k;
+            ++k;
+            continue;
+        }
+        EXPECT_EQ(step(k).repeat, table[k]) << "passes of the loop at frame " << k;
+        // The table counts a loop as its passes plus its other frames' entries
+        // in seconds; the played loop should last about as long.
+        int suggested = 0, onePass = 0;
+        for (int j = k; j <= k + a; ++j) {
+            suggested += table[j];
+            onePass += step(j).time;
+        }
+        double played = step(k).repeat * onePass / 1000.0;
+        EXPECT_NEAR(played, suggested, suggested * 0.2) << "loop at frame " << k;
+        k += a + 1;
+    }
+}
+
+TEST_P(ModuleScriptTest, EveryFrameHasItsPictureAndPose) {
+    std::ifstream in(ModuleDir(row().name) + row().name + ".pose");
+    ASSERT_TRUE(in);
+    std::vector<std::string> poseFrames;
+    static const std::regex kFrame(R"(^frame +(\S+))");
+    for (std::string line; std::getline(in, line);) {
+        std::smatch m;
+        if (std::regex_search(line, m, kFrame)) poseFrames.push_back(m[1]);
+    }
+    ASSERT_EQ(int(poseFrames.size()), frames);
+    ASSERT_EQ(int(script.bitmaps.size()), frames);
+    for (int k = 1; k <= frames; ++k) {
+        EXPECT_EQ(poseFrames[k - 1], std::to_string(k));
+        EXPECT_EQ(script.bitmaps[k], std::string(row().name) + "-" + std::to_string(k) + ".png");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllModules, ModuleScriptTest, testing::ValuesIn(kTable),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RelaxModule, TensionFramesSayHoldThenRelax) {
+    std::string error;
+    auto script = ReadModuleScript(ModuleDir("relax") + "relax.rc", error);
+    ASSERT_TRUE(script) << error;
+    for (int k = 2; k <= 8; ++k) {
+        const std::string& text = script->strings[2 * k - 1];
+        EXPECT_EQ(text.rfind("Hold:", 0), 0u) << "frame " << k;
+        EXPECT_NE(text.find("Relax:"), std::string::npos) << "frame " << k;
+    }
+}
+
+}  // namespace

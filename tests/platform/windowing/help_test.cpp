@@ -1,0 +1,154 @@
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "platform/gdi/surface.h"
+#include "platform/user/help_file.h"
+#include "platform/user/help_viewer.h"
+#include "platform/windowing/desk.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Help : public Desk {
+protected:
+    void SetUp() override {
+        Desk::SetUp();
+        dir = fs::temp_directory_path() / ("kv-help-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        owner = Top();
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string Write(const std::string& name, const std::string& text) {
+        std::string path = (dir / name).string();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    std::string Small() {
+        std::string long_topic = "@topic long A long topic\n";
+        for (int i = 0; i < 80; ++i) long_topic += "Line " + std::to_string(i) + " of a topic that does not fit.\n\n";
+        return Write("small.hlp",
+                     "# a comment\n"
+                     "@topic index Kestravoln Help\n"
+                     "Start with [Getting started](Start) or read [the long one](long).\n"
+                     "A [missing](nowhere) topic is plain text.\n\n"
+                     "- [Keys](start)\n\n"
+                     "@topic start Getting started\n"
+                     "The program starts *minimized*.\n\n"
+                     "  Home   first exercise\n"
+                     "  End    last exercise\n\n" +
+                         long_topic);
+    }
+    void ClickLink(const user::help::View& v, size_t i) {
+        const RECT& r = v.links[i].rect;
+        Click(v.hwnd, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        headless::RunFor(5);
+    }
+    fs::path dir;
+    HWND owner = nullptr;
+};
+
+TEST_F(Help, OpensTheIndexAndFollowsLinksByClickAndByKeys) {
+    EXPECT_TRUE(WinHelp(owner, Small().c_str(), HELP_INDEX, 0));
+    headless::RunFor(5);
+    user::help::View v = user::help::Current();
+    ASSERT_NE(v.hwnd, nullptr);
+    EXPECT_EQ(v.topic, "index");
+    ASSERT_EQ(v.links.size(), 3u) << "the link to a missing topic is plain text";
+    EXPECT_EQ(GetActiveWindow(), v.hwnd);
+
+    ClickLink(v, 0);
+    EXPECT_EQ(user::help::Current().topic, "start");
+    Key(VK_BACK);
+    headless::RunFor(5);
+    EXPECT_EQ(user::help::Current().topic, "index");
+
+    Key(VK_TAB);
+    Key(VK_TAB);
+    Key(VK_RETURN);
+    headless::RunFor(5);
+    EXPECT_EQ(user::help::Current().topic, "long");
+}
+
+TEST_F(Help, ScrollsByKeysWheelAndScrollBar) {
+    WinHelp(owner, Small().c_str(), HELP_INDEX, 0);
+    headless::RunFor(5);
+    ClickLink(user::help::Current(), 1);
+    user::help::View v = user::help::Current();
+    ASSERT_EQ(v.topic, "long");
+    ASSERT_GT(v.maxScroll, 0);
+    Key(VK_END);
+    headless::RunFor(5);
+    EXPECT_EQ(user::help::Current().scroll, v.maxScroll);
+    Key(VK_HOME);
+    Key(VK_DOWN);
+    headless::RunFor(5);
+    int line = user::help::Current().scroll;
+    EXPECT_GT(line, 0);
+
+    backend::Event wheel{};
+    wheel.kind = backend::Event::Kind::Wheel;
+    wheel.window = Id(v.hwnd);
+    wheel.delta = -1;
+    be->Inject(wheel);
+    headless::RunFor(5);
+    EXPECT_EQ(user::help::Current().scroll, line * 4) << "a notch scrolls three lines";
+
+    RECT c;
+    GetClientRect(v.hwnd, &c);
+    Click(v.hwnd, c.right - 4, c.bottom - 4);  // the scroll bar below its thumb
+    headless::RunFor(5);
+    EXPECT_GT(user::help::Current().scroll, line * 4);
+}
+
+TEST_F(Help, AMissingOrDamagedFileShowsTheViewersMessage) {
+    std::string binary("@topic index Title\nText\0\1\2", 26);
+    for (const std::string& path : {(dir / "absent.hlp").string(), Write("empty.hlp", "just text, no topic\n"),
+                                    Write("binary.hlp", binary), Write("bad.hlp", "@topic bad!id Title\n")}) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(WinHelp(owner, path.c_str(), HELP_INDEX, 0));
+        headless::RunFor(5);
+        user::help::View v = user::help::Current();
+        ASSERT_NE(v.hwnd, nullptr);
+        EXPECT_EQ(v.message, "Cannot open the help file.");
+        EXPECT_TRUE(v.links.empty());
+    }
+}
+
+TEST_F(Help, QuitClosesTheViewerAndLeaksNothing) {
+    int dcs = gdi::LiveObjects().dcs;
+    int pens = gdi::LiveObjects().pens;
+    WinHelp(owner, Small().c_str(), HELP_INDEX, 0);
+    headless::RunFor(5);
+    HWND v = user::help::Current().hwnd;
+    ASSERT_TRUE(IsWindow(v));
+    WinHelp(owner, nullptr, HELP_QUIT, 0);
+    EXPECT_FALSE(IsWindow(v));
+    EXPECT_EQ(user::help::Current().hwnd, nullptr);
+    EXPECT_EQ(gdi::LiveObjects().dcs, dcs);
+    EXPECT_EQ(gdi::LiveObjects().pens, pens);
+}
+
+TEST(HelpFile, ParagraphsListsPreformattedBoldAndEscapes) {
+    auto f = user::help::Parse("@topic Index Title here\r\none\r\ntwo *bold* \\[x] [a](b\r\n\r\n- item\r\n\r\n  pre  x\r\n");
+    ASSERT_TRUE(f);
+    ASSERT_EQ(f->topics.size(), 1u);
+    const user::help::Topic& t = f->topics[0];
+    EXPECT_EQ(t.id, "index");
+    EXPECT_EQ(t.title, "Title here");
+    ASSERT_EQ(t.paragraphs.size(), 3u);
+    const auto& spans = t.paragraphs[0].spans;
+    ASSERT_EQ(spans.size(), 3u);
+    EXPECT_EQ(spans[0].text, "one two ");
+    EXPECT_TRUE(spans[1].bold);
+    EXPECT_EQ(spans[1].text, "bold");
+    EXPECT_EQ(spans[2].text, " [x] [a](b");
+    EXPECT_EQ(t.paragraphs[1].kind, user::help::Paragraph::Kind::Item);
+    EXPECT_EQ(t.paragraphs[1].spans[0].text, "item");
+    EXPECT_EQ(t.paragraphs[2].kind, user::help::Paragraph::Kind::Preformatted);
+    EXPECT_EQ(t.paragraphs[2].lines, std::vector<std::string>{"  pre  x"});
+}
+
+}  // namespace

@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "platform/backend/headless/headless.h"
+#include "platform/platform.h"
+#include "schedule/schedule.h"
+#include "settings/settings_file.h"
+
+namespace {
+
+int restores = 0;
+
+LRESULT MainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_SYSCOMMAND && wParam == SC_RESTORE) ++restores;
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+void SetList(const std::vector<const char*>& times) {
+    breakCount = static_cast<int16_t>(times.size());
+    for (size_t i = 0; i < times.size(); ++i) lstrcpy(breakList[i].timeText, times[i]);
+}
+
+class Schedule : public ::testing::Test {
+protected:
+    void SetUp() override {
+        be = &headless::Install();
+        WNDCLASS wc{};
+        wc.lpfnWndProc = MainProc;
+        wc.lpszClassName = "Kestravoln";
+        RegisterClass(&wc);
+        hwndMain = CreateWindow("Kestravoln", "Kestravoln", WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 434, 392, nullptr,
+                                nullptr, nullptr, nullptr);
+        restores = 0;
+        scheduleMode = MODE_COUNTDOWN_NOW;
+        eHour = 2;
+        eMin = 0;
+        eSec = 0;
+        IconText = 114;
+        lstrcpy(morningText, "am");
+        lstrcpy(afternoonText, "pm");
+        SetList({"08:30:00", "16:30:00", "10:30:00", "14:30:00"});
+        currentEntry = 3;
+    }
+    std::string Title() {
+        char text[80];
+        GetWindowText(hwndMain, text, sizeof text);
+        return text;
+    }
+    headless::HeadlessBackend* be = nullptr;
+};
+
+struct IntervalCase {
+    int16_t mode, hour, minute, second;
+    int nowH, nowM, nowS;
+    const char* next;
+    const char* caption;
+};
+
+TEST_F(Schedule, IntervalModesAddTheIntervalWithCarriesOnADayClock) {
+    const IntervalCase cases[] = {
+        {MODE_COUNTDOWN_NOW, 2, 0, 0, 10, 15, 30, "12:15:30", "Next Break: 12:15:30 pm"},
+        {MODE_COUNTDOWN_NOW, 2, 0, 0, 23, 30, 0, "01:30:00", "Next Break: 01:30:00 am"},
+        {MODE_COUNTDOWN_NOW, 0, 15, 0, 10, 45, 0, "11:00:00", "Next Break: 11:00:00 am"},
+        {MODE_COUNTDOWN_NOW, 0, 0, 10, 10, 59, 50, "11:00:00", "Next Break: 11:00:00 am"},
+        {MODE_COUNTDOWN_NOW, 0, 0, 1, 23, 59, 59, "00:00:00", "Next Break: 12:00:00 am"},
+        {MODE_COUNTDOWN_NOW, 25, 0, 0, 10, 0, 0, "11:00:00", "Next Break: 11:00:00 am"},
+        {MODE_ON_THE_HOUR, 2, 0, 0, 10, 15, 30, "12:00:00", "Next Break: 12:00:00 pm"},
+        {MODE_ON_THE_HOUR, 2, 0, 0, 23, 15, 30, "01:00:00", "Next Break: 01:00:00 am"},
+        {999, 0, 5, 30, 10, 0, 0, "10:05:30", "Next Break: 10:05:30 am"},
+        // Hand-edited negative values (65535 reads as -1): taken modulo the day.
+        {MODE_COUNTDOWN_NOW, -1, 0, 0, 10, 15, 30, "09:15:30", "Next Break: 09:15:30 am"},
+        {MODE_COUNTDOWN_NOW, 0, -90, 0, 0, 30, 0, "23:00:00", "Next Break: 11:00:00 pm"},
+        {MODE_COUNTDOWN_NOW, 0, 0, -1, 0, 0, 0, "23:59:59", "Next Break: 11:59:59 pm"},
+        {MODE_ON_THE_HOUR, -32768, -32768, -32768, 12, 0, 0, "00:00:00", "Next Break: 12:00:00 am"},
+    };
+    for (const IntervalCase& c : cases) {
+        scheduleMode = c.mode;
+        eHour = c.hour;
+        eMin = c.minute;
+        eSec = c.second;
+        currentEntry = 3;
+        be->SetTimeOfDay(c.nowH, c.nowM, c.nowS);
+        ComputeNextBreak();
+        SCOPED_TRACE(c.next);
+        EXPECT_STREQ(nextBreakText, c.next);
+        EXPECT_STREQ(captionText, c.caption);
+        EXPECT_EQ(Title(), c.caption);
+        EXPECT_EQ(currentEntry, 0);
+    }
+}
+
+TEST_F(Schedule, FirstBreakOnTheHourIsTheNextFullHour) {
+    scheduleMode = MODE_ON_THE_HOUR;
+    be->SetTimeOfDay(10, 15, 30);
+    ComputeFirstBreak();
+    EXPECT_STREQ(nextBreakText, "11:00:00");
+    EXPECT_EQ(eHour, 2);
+    EXPECT_EQ(eMin, 0);
+    EXPECT_EQ(eSec, 0);
+
+    scheduleMode = MODE_COUNTDOWN_NOW;
+    ComputeFirstBreak();
+    EXPECT_STREQ(nextBreakText, "12:15:30");
+}
+
+struct ListCase {
+    std::vector<const char*> list;
+    int nowH, nowM, nowS;
+    const char* next;
+    int16_t entry;
+};
+
+TEST_F(Schedule, SpecificTimesTakeTheFirstLaterTimeInListOrder) {
+    const std::vector<const char*> sorted = {"08:30:00", "10:30:00", "14:30:00", "16:30:00"};
+    const ListCase cases[] = {
+        {sorted, 10, 30, 0, "14:30:00", 2},
+        {sorted, 10, 29, 59, "10:30:00", 1},
+        {sorted, 17, 0, 0, "08:30:00", 0},
+        {sorted, 0, 0, 0, "08:30:00", 0},
+        {{"08:30:00", "16:30:00", "10:30:00", "14:30:00"}, 9, 0, 0, "16:30:00", 1},
+        {{"12:00:00"}, 12, 0, 0, "12:00:00", 0},
+    };
+    scheduleMode = MODE_SPECIFIC_TIMES;
+    for (const ListCase& c : cases) {
+        SetList(c.list);
+        be->SetTimeOfDay(c.nowH, c.nowM, c.nowS);
+        ComputeNextBreak();
+        SCOPED_TRACE(c.next);
+        EXPECT_STREQ(nextBreakText, c.next);
+        EXPECT_EQ(currentEntry, c.entry);
+    }
+}
+
+TEST_F(Schedule, AnEmptyListFallsBackToTheIntervalAndReadsNoEntry) {
+    scheduleMode = MODE_SPECIFIC_TIMES;
+    SetList({"99:99:99"});
+    breakCount = 0;
+    eHour = 1;
+    be->SetTimeOfDay(10, 15, 30);
+    ComputeNextBreak();
+    EXPECT_STREQ(nextBreakText, "11:15:30");
+    EXPECT_EQ(currentEntry, 0);
+}
+
+TEST_F(Schedule, FixedCaptionIsTwelveHourWithTheSuffixOfItsHour) {
+    scheduleMode = MODE_SPECIFIC_TIMES;
+    use24Hour = 1;
+    lstrcpy(morningText, "vorm");
+    lstrcpy(afternoonText, "nach");
+    const struct {
+        const char* time;
+        const char* caption;
+    } cases[] = {
+        {"00:30:00", "Next Break: 12:30:00 vorm"},
+        {"12:05:00", "Next Break: 12:05:00 nach"},
+        {"16:30:00", "Next Break: 04:30:00 nach"},
+        {"11:59:59", "Next Break: 11:59:59 vorm"},
+    };
+    be->SetTimeOfDay(0, 0, 0);
+    for (const auto& c : cases) {
+        SetList({c.time});
+        ComputeNextBreak();
+        EXPECT_STREQ(captionText, c.caption);
+    }
+}
+
+TEST_F(Schedule, BreakIsDueFromItsTimeForFortyFiveSeconds) {
+    const struct {
+        const char* breakTime;
+        int h, m, s;
+        bool due;
+    } cases[] = {
+        {"10:15:00", 10, 14, 58, false}, {"10:15:00", 10, 15, 0, true},  {"10:15:00", 10, 15, 3, true},
+        {"10:15:00", 10, 15, 44, true},  {"10:15:00", 10, 15, 45, false}, {"23:59:40", 0, 0, 10, true},
+        {"23:59:40", 0, 0, 25, false},   {"23:59:40", 23, 59, 39, false}, {"11:59:30", 12, 0, 14, true},
+    };
+    for (const auto& c : cases) {
+        ShowWindow(hwndMain, SW_SHOWMINIMIZED);
+        lstrcpy(nextBreakText, c.breakTime);
+        be->SetTimeOfDay(c.h, c.m, c.s);
+        restores = 0;
+        CheckBreakTime(hwndMain);
+        SCOPED_TRACE(testing::Message() << c.breakTime << " at " << c.h << ":" << c.m << ":" << c.s);
+        EXPECT_EQ(restores, c.due ? 1 : 0);
+        EXPECT_EQ(IsIconic(hwndMain), c.due ? FALSE : TRUE);
+    }
+}
+
+TEST_F(Schedule, ADueBreakRestoresNothingWhileTheWindowIsShown) {
+    ShowWindow(hwndMain, SW_SHOWNOACTIVATE);
+    lstrcpy(nextBreakText, "10:15:00");
+    be->SetTimeOfDay(10, 15, 0);
+    CheckBreakTime(hwndMain);
+    EXPECT_EQ(restores, 0);
+    EXPECT_STREQ(nextBreakText, "10:15:00");
+}
+
+TEST_F(Schedule, CountdownCaptionCountsToTheBreaksMinute) {
+    const struct {
+        const char* breakTime;
+        int h, m, s;
+        const char* caption;
+    } cases[] = {
+        {"10:15:00", 10, 14, 20, "Next Break: 00:00:39"},
+        {"12:15:37", 10, 14, 20, "Next Break: 02:00:39"},
+        {"10:15:00", 10, 15, 10, "Next Break: 00:00:49"},
+        {"01:30:00", 23, 30, 0, "Next Break: 01:59:59"},
+        {"10:15:00", 10, 40, 0, "Next Break: 00:00:59"},
+    };
+    IconText = 115;
+    ShowWindow(hwndMain, SW_SHOWNOACTIVATE);
+    for (const auto& c : cases) {
+        lstrcpy(nextBreakText, c.breakTime);
+        be->SetTimeOfDay(c.h, c.m, c.s);
+        CheckBreakTime(hwndMain);
+        EXPECT_STREQ(captionText, c.caption) << c.breakTime;
+        EXPECT_EQ(Title(), c.caption);
+    }
+}
+
+TEST_F(Schedule, FixedTimeCaptionStaysOnTicks) {
+    be->SetTimeOfDay(10, 0, 0);
+    ComputeNextBreak();
+    const std::string caption = captionText;
+    be->SetTimeOfDay(10, 30, 0);
+    CheckBreakTime(hwndMain);
+    EXPECT_EQ(captionText, caption);
+    EXPECT_EQ(Title(), caption);
+}
+
+TEST_F(Schedule, ParseClockTextKeepsMissingFields) {
+    clockSecond = 42;
+    ParseClockText("7:5");
+    EXPECT_EQ(clockHour, 7);
+    EXPECT_EQ(clockMinute, 5);
+    EXPECT_EQ(clockSecond, 42);
+    EXPECT_STREQ(clockSuffix, "am");
+
+    ParseClockText("  04 :30::15   PM extra");
+    EXPECT_EQ(clockHour, 4);
+    EXPECT_EQ(clockMinute, 30);
+    EXPECT_EQ(clockSecond, 15);
+    EXPECT_STREQ(clockSuffix, "PM");
+
+    ParseClockText("x:-3:09 afternoon");
+    EXPECT_EQ(clockHour, 0);
+    EXPECT_EQ(clockMinute, -3);
+    EXPECT_EQ(clockSecond, 9);
+    EXPECT_STREQ(clockSuffix, "afte") << "cut to four characters";
+
+    ParseClockText("");
+    EXPECT_EQ(clockMinute, -3);
+    EXPECT_STREQ(clockSuffix, "am");
+}
+
+TEST_F(Schedule, ClockTextTo24Hour) {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"12:30:00 am", "00:30:00"}, {"12:30:00 pm", "12:30:00"}, {"04:30:00 PM", "16:30:00"},
+        {"04:30:00 am", "04:30:00"}, {"04:30:00", "04:30:00"},    {"16:30:00", "16:30:00"},
+        {"12:00:00", "12:00:00"},
+    };
+    for (const auto& c : cases) {
+        char text[20];
+        lstrcpy(text, c.in);
+        ClockTextTo24Hour(text, sizeof text);
+        EXPECT_STREQ(text, c.out) << c.in;
+    }
+    char small[6];
+    lstrcpy(small, "1:2:3");
+    ClockTextTo24Hour(small, sizeof small);
+    EXPECT_STREQ(small, "01:02") << "cut to the room it was given";
+}
+
+TEST(TimeFormat, ReadFromTheSystemProfileWithDefaults) {
+    headless::Install();
+    char pattern[] = "/tmp/kv-intl-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    ::setenv("XDG_CONFIG_HOME", pattern, 1);
+
+    ReadTimeFormat();
+    EXPECT_EQ(use24Hour, 0);
+    EXPECT_STREQ(morningText, "am");
+    EXPECT_STREQ(afternoonText, "pm");
+
+    WriteProfileString("intl", "iTime", "1");
+    WriteProfileString("intl", "s1159", "a.m.x");
+    WriteProfileString("intl", "s2359", "PM");
+    ReadTimeFormat();
+    EXPECT_EQ(use24Hour, 1);
+    EXPECT_STREQ(morningText, "a.m.");
+    EXPECT_STREQ(afternoonText, "PM");
+    std::filesystem::remove_all(pattern);
+}
+
+}  // namespace
