@@ -8,6 +8,7 @@ set(KV_MODULES begin relax quick face neck shldrs wrist fingers back legs circ e
 if(TARGET kestravo.exe)
   install(TARGETS kestravo.exe RUNTIME DESTINATION ${KV_PROGRAM_DIR})
   # A relative link, so the tree can be moved (DESTDIR, packaging).
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/install)
   file(CREATE_LINK ../${KV_PROGRAM_DIR}/kestravo.exe ${CMAKE_BINARY_DIR}/install/kestravoln SYMBOLIC)
   install(FILES ${CMAKE_BINARY_DIR}/install/kestravoln DESTINATION bin)
 endif()
