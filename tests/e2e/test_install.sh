@@ -30,11 +30,23 @@ fi
 ini=$home/data/kestravoln/kestravo.ini
 autostart=$home/config/autostart
 
+# run_program NAME [KEYS...]: starts the installed command as the user,
+# types KEYS into its window, then ends it.
 run_program() {
-    start "kestravoln-$1" "${as_user[@]}" env -u XDG_RUNTIME_DIR HOME="$home" XDG_CONFIG_HOME="$home/config" \
+    local name=$1 win key
+    shift
+    start "kestravoln-$name" "${as_user[@]}" env -u XDG_RUNTIME_DIR HOME="$home" XDG_CONFIG_HOME="$home/config" \
         XDG_DATA_HOME="$home/data" "$prefix/bin/kestravoln"
     local pid=$START_PID
-    timeout 10 xdotool search --sync --classname '^kestravoln$' >/dev/null 2>&1 || fail "no window ($1)"
+    win=$(timeout 10 xdotool search --sync --classname '^kestravoln$' 2>/dev/null | head -1)
+    [ -n "$win" ] || fail "no window ($name)"
+    if [ -n "$win" ] && [ $# -gt 0 ]; then
+        xdotool windowactivate --sync "$win" 2>/dev/null
+        for key in "$@"; do
+            xdotool key --clearmodifiers "$key"
+            sleep 0.3
+        done
+    fi
     kill "$pid" && wait "$pid" 2>/dev/null
 }
 
@@ -43,9 +55,16 @@ run_program first
 [ -e "$dir/kestravo.ini" ] && fail "settings written into the read-only program folder"
 expect "first-run marker" "$(grep -c '^new=0$' "$ini")" 1
 
-# A setting the user changed is read from the user's folder: autostart on.
-sed -i 's/^new=.*/new=0\nnormautostart=1/' "$ini"
+# Shown at start, so File > Icon Text > Static Time can be chosen by keys.
+sed -i 's/^new=0$/new=0\nstart=0/' "$ini"
+run_program menu alt+f i t
+expect "Icon Text stored per user" "$(grep -c '^IconText=114$' "$ini")" 1
+
+# After a restart the setting is still there, and one set by hand in the
+# user's file takes effect: autostart on.
+sed -i 's/^start=0$/start=0\nnormautostart=1/' "$ini"
 run_program autostart-on
+expect "Icon Text kept" "$(grep -c '^IconText=114$' "$ini")" 1
 entries=("$autostart"/kestravoln-*.desktop)
 if [ -f "${entries[0]}" ]; then
     expect "autostart entry" "$(grep '^X-Kestravoln-Run=' "${entries[0]}")" "X-Kestravoln-Run=$dir/kestravo.exe"
