@@ -28,7 +28,9 @@ static bool WriteReportLines(FILE* out) {
 // The report goes to a file beside the old one, which it replaces only when
 // every line and the close succeeded; a failed save leaves the old report.
 bool WriteActivityReport(const char* path) {
-    const std::string temporary = std::string(path) + ".tmp";
+    // A system-wide install keeps each user's report in the user's folder.
+    const std::string target = kv::ResolveProgramFile(path, true);
+    const std::string temporary = target + ".tmp";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     FILE* out = ::fdopen(fd, "w");
@@ -39,7 +41,7 @@ bool WriteActivityReport(const char* path) {
     }
     const bool written = WriteReportLines(out);
     const bool closed = std::fclose(out) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), path) != 0) {
+    if (!written || !closed || std::rename(temporary.c_str(), target.c_str()) != 0) {
         ::unlink(temporary.c_str());
         return false;
     }

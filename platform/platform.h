@@ -3,5 +3,6 @@
 
 #include "platform/types.h"
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/program_files.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"

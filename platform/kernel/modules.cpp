@@ -42,13 +42,6 @@ std::string& ExecutablePathOverride() {
     return path;
 }
 
-std::string ExecutablePath() {
-    if (!ExecutablePathOverride().empty()) return ExecutablePathOverride();
-    char buf[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
-}
-
 std::string Directory(const std::string& path) {
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
@@ -63,6 +56,13 @@ std::vector<std::string> SearchPath(const std::string& name) {
 HINSTANCE Fault(uintptr_t code) { return HandleFromValue<HINSTANCE>(code); }
 
 }  // namespace
+
+std::string ExecutablePath() {
+    if (!ExecutablePathOverride().empty()) return ExecutablePathOverride();
+    char buf[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+}
 
 void SetExecutablePath(const std::string& path) { ExecutablePathOverride() = path; }
 

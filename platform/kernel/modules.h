@@ -8,6 +8,9 @@
 
 namespace kv {
 
+// The running executable's full path, links resolved; empty if unknown.
+std::string ExecutablePath();
+
 // The container of a live instance (module or program), or nullptr.
 const res::Container* InstanceContainer(HINSTANCE inst);
 

@@ -1,6 +1,4 @@
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <strings.h>
 
 #include <algorithm>
 #include <climits>
@@ -9,9 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/kernel/autostart.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/profile_file.h"
 #include "platform/kernel/profile_io.h"
+#include "platform/kernel/program_files.h"
+#include "platform/kernel/user_dirs.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ using profile::ProfileFile;
 // stays cheap without a cache that could go stale behind an editor's back.
 ProfileFile Load(LPCSTR file) {
     if (file == nullptr || file[0] == '\0') return {};
-    const FileContent content = profile::ReadFile(file);
+    const FileContent content = profile::ReadFile(kv::ResolveProgramFile(file, false));
     if (content.state != FileContent::State::Read) return {};
     return ProfileFile(content.bytes);
 }
@@ -73,26 +74,12 @@ int CopyNameList(const std::vector<std::string>& names, LPSTR buf, int room) {
     return room - 2;
 }
 
-std::string HomeDirectory() {
-    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') return home;
-    if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr) return pw->pw_dir;
-    return "/";
-}
+std::string SystemProfilePath() { return kv::ConfigHome() + "/kestravoln/system.ini"; }
 
-std::string ConfigDirectory() {
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && xdg[0] == '/')
-        return std::string(xdg) + "/kestravoln";
-    return HomeDirectory() + "/.config/kestravoln";
-}
-
-std::string SystemProfilePath() { return ConfigDirectory() + "/system.ini"; }
-
-// Every missing level is made private to the user.
-void MakeDirectories(const std::string& dir) {
-    for (size_t slash = dir.find('/', 1); ; slash = dir.find('/', slash + 1)) {
-        ::mkdir(dir.substr(0, slash).c_str(), 0700);
-        if (slash == std::string::npos) break;
-    }
+// The autostart entries follow the run line after every write that may have
+// changed it, and also after one that did not, which repairs edited entries.
+bool TouchesRunLine(LPCSTR section, LPCSTR key) {
+    return ::strcasecmp(section, "windows") == 0 && (key == nullptr || ::strcasecmp(key, "run") == 0);
 }
 
 }  // namespace
@@ -116,7 +103,8 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buf, i
 // A null value removes the key, a null key the whole section.
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
     if (section == nullptr || file == nullptr || file[0] == '\0') return FALSE;
-    const FileContent content = profile::ReadFile(file);
+    const std::string path = kv::ResolveProgramFile(file, true);
+    const FileContent content = profile::ReadFile(path);
     if (content.state == FileContent::State::Unusable) return FALSE;
     const bool exists = content.state == FileContent::State::Read;
 
@@ -130,7 +118,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     }
     const std::string bytes = profile.Bytes();
     if (bytes == content.bytes && (exists || bytes.empty())) return TRUE;
-    return profile::ReplaceFile(file, bytes, exists ? std::optional<mode_t>(content.mode) : std::nullopt) ? TRUE : FALSE;
+    return profile::ReplaceFile(path, bytes, exists ? std::optional<mode_t>(content.mode) : std::nullopt) ? TRUE : FALSE;
 }
 
 UINT GetProfileInt(LPCSTR section, LPCSTR key, int def) {
@@ -142,6 +130,10 @@ int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buf, int room
 }
 
 BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value) {
-    MakeDirectories(ConfigDirectory());
-    return WritePrivateProfileString(section, key, value, SystemProfilePath().c_str());
+    const std::string path = SystemProfilePath();
+    kv::MakeDirectories(path.substr(0, path.rfind('/')));
+    if (!WritePrivateProfileString(section, key, value, path.c_str())) return FALSE;
+    if (TouchesRunLine(section, key))
+        kv::MirrorRunLine(Load(path.c_str()).Get("windows", "run").value_or(""), kv::AutostartDirectory());
+    return TRUE;
 }

@@ -116,17 +116,20 @@ FileContent ReadFile(const std::string& path) {
 
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::optional<mode_t> mode) {
     const auto target = TargetPath(path);
-    if (!target) return false;
-    const std::string tmp = TemporaryPath(*target);
+    return target && ReplaceEntry(*target, bytes, mode);
+}
+
+bool ReplaceEntry(const std::string& path, std::string_view bytes, std::optional<mode_t> mode) {
+    const std::string tmp = TemporaryPath(path);
     Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode ? 0600 : 0666));
     if (!fd.ok()) return false;
     const bool written = WriteAll(fd.get(), bytes) && (!mode || ::fchmod(fd.get(), *mode) == 0) &&
-                         ::fsync(fd.get()) == 0 && fd.Close() && ::rename(tmp.c_str(), target->c_str()) == 0;
+                         ::fsync(fd.get()) == 0 && fd.Close() && ::rename(tmp.c_str(), path.c_str()) == 0;
     if (!written) {
         ::unlink(tmp.c_str());
         return false;
     }
-    SyncDirectory(DirectoryOf(*target));
+    SyncDirectory(DirectoryOf(path));
     return true;
 }
 

@@ -28,4 +28,8 @@ FileContent ReadFile(const std::string& path);
 // On failure path is untouched and the temporary is gone.
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::optional<mode_t> mode);
 
+// The same, but path itself is replaced: a link there is replaced by the new
+// file, never followed.
+bool ReplaceEntry(const std::string& path, std::string_view bytes, std::optional<mode_t> mode);
+
 }  // namespace profile

@@ -1,0 +1,79 @@
+# A system-wide style install: the program folder is read-only, so the
+# settings of each user live in the user's data folder, and the autostart
+# entry follows the settings through the system profile's run line.
+tmp=$(mktemp -d)
+chmod 755 "$tmp"
+trap 'chmod -R u+w "$tmp"; rm -rf "$tmp"; e2e_stop_started' EXIT
+prefix=$tmp/prefix
+cmake --install "$E2E_BUILD" --prefix "$prefix" >"$E2E_OUT/install.log" 2>&1 || fail "cmake --install (see install.log)"
+dir=$prefix/lib/kestravoln
+for m in begin relax quick face neck shldrs wrist fingers back legs circ end; do
+    [ -f "$dir/$m.dll" ] || fail "module $m.dll not installed"
+done
+[ -f "$dir/kestravo.hlp" ] || fail "help file not installed"
+entry=$prefix/share/applications/kestravoln.desktop
+expect "menu entry's Exec" "$(grep '^Exec=' "$entry")" "Exec=$prefix/bin/kestravoln"
+desktop-file-validate "$entry" || fail "installed menu entry does not validate"
+
+[ -x "$dir/kestravo.exe" ] || skip "the program is not built yet: only the installed files checked"
+expect "command link" "$(readlink "$prefix/bin/kestravoln")" "../lib/kestravoln/kestravo.exe"
+chmod -R a-w "$dir"
+
+# Root writes anywhere, so the program runs as a user who cannot.
+home=$tmp/home
+mkdir -p "$home"
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+    chown nobody:nogroup "$home"
+    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+fi
+ini=$home/data/kestravoln/kestravo.ini
+autostart=$home/config/autostart
+
+# run_program NAME [KEYS...]: starts the installed command as the user,
+# types KEYS into its window, then ends it.
+run_program() {
+    local name=$1 win key
+    shift
+    start "kestravoln-$name" "${as_user[@]}" env -u XDG_RUNTIME_DIR HOME="$home" XDG_CONFIG_HOME="$home/config" \
+        XDG_DATA_HOME="$home/data" "$prefix/bin/kestravoln"
+    local pid=$START_PID
+    win=$(timeout 10 xdotool search --sync --classname '^kestravoln$' 2>/dev/null | head -1)
+    [ -n "$win" ] || fail "no window ($name)"
+    if [ -n "$win" ] && [ $# -gt 0 ]; then
+        xdotool windowactivate --sync "$win" 2>/dev/null
+        for key in "$@"; do
+            xdotool key --clearmodifiers "$key"
+            sleep 0.3
+        done
+    fi
+    kill "$pid" && wait "$pid" 2>/dev/null
+}
+
+run_program first
+[ -f "$ini" ] || fail "first run wrote no settings in the user's folder"
+[ -e "$dir/kestravo.ini" ] && fail "settings written into the read-only program folder"
+expect "first-run marker" "$(grep -c '^new=0$' "$ini")" 1
+
+# Shown at start, so File > Icon Text > Static Time can be chosen by keys.
+sed -i 's/^new=0$/new=0\nstart=0/' "$ini"
+run_program menu alt+f i t
+expect "Icon Text stored per user" "$(grep -c '^IconText=114$' "$ini")" 1
+
+# After a restart the setting is still there, and one set by hand in the
+# user's file takes effect: autostart on.
+sed -i 's/^start=0$/start=0\nnormautostart=1/' "$ini"
+run_program autostart-on
+expect "Icon Text kept" "$(grep -c '^IconText=114$' "$ini")" 1
+entries=("$autostart"/kestravoln-*.desktop)
+if [ -f "${entries[0]}" ]; then
+    expect "autostart entry" "$(grep '^X-Kestravoln-Run=' "${entries[0]}")" "X-Kestravoln-Run=$dir/kestravo.exe"
+    desktop-file-validate "${entries[0]}" || fail "autostart entry does not validate"
+else
+    fail "no autostart entry in $autostart"
+fi
+grep -q "^run=.*$dir/kestravo.exe" "$home/config/kestravoln/system.ini" || fail "run line lacks the program"
+
+sed -i 's/^normautostart=1/normautostart=0/' "$ini"
+run_program autostart-off
+expect "autostart entries after turning it off" "$(ls "$autostart" | wc -l)" 0

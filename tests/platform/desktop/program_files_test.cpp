@@ -1,0 +1,129 @@
+#include "platform/kernel/program_files.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/kernel/kernel.h"
+#include "platform/kernel/modules.h"
+#include "platform/kernel/temp_dir.h"
+#include "platform/desktop/env_guard.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+// A program folder with a shipped settings file, and a home for the user.
+class ProgramFiles : public TempDir {
+protected:
+    void SetUp() override {
+        TempDir::SetUp();
+        fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+        program_ = Path("prog");
+        fs::create_directory(program_);
+        WriteBytes(Ini(), "[Kestravoln]\neHour=3\n");
+        fs::create_directory(Path("home"));
+        ::setenv("XDG_DATA_HOME", Path("home/data").c_str(), 1);
+        kv::SetExecutablePath(program_ + "/kestravo.exe");
+    }
+    void TearDown() override {
+        kv::SetExecutablePath("");
+        fs::permissions(program_, fs::perms::owner_all);
+        TempDir::TearDown();
+    }
+
+    std::string Ini() const { return program_ + "/kestravo.ini"; }
+    std::string UserCopy(const std::string& name) const { return Path("home/data/kestravoln/" + name); }
+
+    // Runs f where the program folder is really not writable: as root,
+    // whom permission bits do not stop, in a child that becomes nobody;
+    // otherwise here, with the folder's write bits taken away.
+    Lines WithReadOnlyProgramFolder(const std::function<Lines()>& f) {
+        fs::permissions(program_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                      fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+        if (::geteuid() != 0) return f();
+        const passwd* nobody = ::getpwnam("nobody");
+        if (nobody == nullptr) return {"no user nobody"};
+        if (::chown(Path("home").c_str(), nobody->pw_uid, nobody->pw_gid) != 0) return {"chown failed"};
+        int out[2];
+        if (::pipe(out) != 0) return {"pipe failed"};
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(out[0]);
+            std::string text;
+            if (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0)
+                text = "setuid failed\n";
+            else
+                for (const std::string& line : f()) text += line + "\n";
+            const ssize_t n = ::write(out[1], text.data(), text.size());
+            ::_exit(n == static_cast<ssize_t>(text.size()) ? 0 : 1);
+        }
+        ::close(out[1]);
+        std::string text;
+        char buf[512];
+        for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+        ::close(out[0]);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        Lines lines;
+        for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+            lines.push_back(text.substr(at, end - at));
+        return lines;
+    }
+
+    EnvGuard env_{"XDG_DATA_HOME", "HOME"};
+    std::string program_;
+};
+
+std::string Value(const char* key, const std::string& file) {
+    char buf[64];
+    GetPrivateProfileString("Kestravoln", key, "-", buf, sizeof buf, file.c_str());
+    return buf;
+}
+
+TEST_F(ProgramFiles, WritableProgramFolderKeepsTheFilesBesideTheProgram) {
+    ASSERT_EQ(::access(program_.c_str(), W_OK), 0);
+    EXPECT_EQ(kv::ResolveProgramFile(Ini(), true), Ini());
+    ASSERT_TRUE(WritePrivateProfileString("Kestravoln", "start", "0", Ini().c_str()));
+    EXPECT_EQ(ReadBytes(Ini()), "[Kestravoln]\neHour=3\nstart=0\n");
+    EXPECT_FALSE(fs::exists(Path("home/data")));
+}
+
+TEST_F(ProgramFiles, ReadOnlyProgramFolderKeepsTheUsersFilesPerUser) {
+    const Lines seen = WithReadOnlyProgramFolder([&] {
+        Lines l;
+        l.push_back("writable " + std::to_string(::access(program_.c_str(), W_OK) == 0));
+        l.push_back("read " + kv::ResolveProgramFile(Ini(), false));
+        l.push_back("shipped " + Value("eHour", Ini()));
+        l.push_back("write " + std::to_string(WritePrivateProfileString("Kestravoln", "start", "0", Ini().c_str())));
+        l.push_back("both " + Value("eHour", Ini()) + Value("start", Ini()));
+        l.push_back("read " + kv::ResolveProgramFile(Ini(), false));
+        l.push_back("report " + kv::ResolveProgramFile(program_ + "/active01.txt", true));
+        l.push_back("cut " + kv::ResolveProgramFile(program_ + "/?", true));
+        l.push_back("elsewhere " + kv::ResolveProgramFile(Path("home/other.ini"), true));
+        return l;
+    });
+    EXPECT_EQ(seen, (Lines{"writable 0", "read " + Ini(), "shipped 3", "write 1", "both 30",
+                           "read " + UserCopy("kestravo.ini"), "report " + UserCopy("active01.txt"),
+                           "cut " + program_ + "/?", "elsewhere " + Path("home/other.ini")}));
+    EXPECT_EQ(ReadBytes(Ini()), "[Kestravoln]\neHour=3\n");
+    EXPECT_EQ(ReadBytes(UserCopy("kestravo.ini")), "[Kestravoln]\neHour=3\nstart=0\n");
+    EXPECT_FALSE(fs::exists(UserCopy("active01.txt")));
+}
+
+TEST_F(ProgramFiles, PerUserFolderFollowsDataHome) {
+    ::setenv("XDG_DATA_HOME", "/data", 1);
+    EXPECT_EQ(kv::PerUserProgramDirectory(), "/data/kestravoln");
+    ::unsetenv("XDG_DATA_HOME");
+    ::setenv("HOME", "/home/u", 1);
+    EXPECT_EQ(kv::PerUserProgramDirectory(), "/home/u/.local/share/kestravoln");
+}
+
+}  // namespace
