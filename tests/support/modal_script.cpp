@@ -91,7 +91,7 @@ void ModalScript::AltKey(char letter) {
 // A press and release in the middle of a control of the active top-level window.
 void ModalScript::Click(HWND control) {
     HWND top = control;
-    while (GetParent(top)) top = GetParent(top);
+    while (GetWindowLong(top, GWL_STYLE) & WS_CHILD) top = GetParent(top);  // a dialog's parent is its owner
     RECT r;
     GetWindowRect(control, &r);
     POINT origin{0, 0};
