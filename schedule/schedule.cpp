@@ -92,12 +92,27 @@ static int TwelveHour(int hour) {
     return h == 0 ? 12 : h;
 }
 
+// The moment of day the next break was computed at, and whether that break
+// lies on the following day (not later today): a Cancel inside a break's
+// 45 seconds, with no later break that day, must not bring the same break
+// back at once.
+static char computedAtText[10] = "";
+static bool breakIsTomorrow = false;
+
+static void NowText(char (&text)[10]) {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    FormatTimeOfDay(text, SecondsOfDay(now.wHour, now.wMinute, now.wSecond));
+}
+
 void ComputeNextBreak() {
     // An empty list has no time to take; the interval rule keeps breaks coming.
     if (scheduleMode == MODE_SPECIFIC_TIMES && breakCount > 0)
         ListBreak();
     else
         IntervalBreak();
+    NowText(computedAtText);
+    breakIsTomorrow = lstrcmp(nextBreakText, computedAtText) <= 0;
     ParseClockText(nextBreakText);
     wsprintf(captionText, "Next Break: %02d%s%02d%s%02d %s", TwelveHour(clockHour), ":", clockMinute, ":",
              clockSecond, SuffixOfHour(clockHour));
@@ -135,7 +150,8 @@ void CheckBreakTime(HWND hwnd) {
     FormatTimeOfDay(nowText, SecondsOfDay(now.wHour, now.wMinute, now.wSecond));
     ParseClockText(nextBreakText);
     UpdateCountdownCaption();
-    if (BreakIsDue(nowText) && IsIconic(hwnd)) SendMessage(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+    if (breakIsTomorrow && lstrcmp(nowText, computedAtText) < 0) breakIsTomorrow = false;  // past midnight
+    if (!breakIsTomorrow && BreakIsDue(nowText) && IsIconic(hwnd)) SendMessage(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
     AdvanceActivityMinute();
 }
 

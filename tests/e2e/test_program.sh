@@ -48,7 +48,16 @@ wait_state "$win" Iconic 5 || fail "Escape did not minimize: $(wm_state "$win")"
 start second "$prog/kestravo.exe"
 second_pid=$START_PID
 box=$(wait_window Kestravoln 10) || fail "no message box from the second copy"
-[ -n "$box" ] && xdotool key Return
+# A click on the message box gives it the keyboard; Enter answers it.
+if [ -n "$box" ]; then
+    wait_state "$box" Normal || fail "the message box is not shown"
+    xdotool mousemove --window "$box" 10 10 click 1
+    sleep 0.3
+    xdotool key Return
+fi
 for _ in $(seq 50); do kill -0 "$second_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$second_pid" 2>/dev/null && fail "the second copy did not end"
+if kill -0 "$second_pid" 2>/dev/null; then
+    fail "the second copy did not end (active window $(xdotool getactivewindow 2>/dev/null), box $box)"
+    xwd -root | convert xwd:- "png:$E2E_OUT/second-copy.png"
+fi
 kill -0 "$program_pid" 2>/dev/null || fail "the first copy ended too"

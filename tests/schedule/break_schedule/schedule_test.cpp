@@ -191,6 +191,38 @@ TEST_F(Schedule, BreakIsDueFromItsTimeForFortyFiveSeconds) {
     }
 }
 
+TEST_F(Schedule, ABreakComputedForTomorrowIsNotDueToday) {
+    struct Case {
+        int16_t mode;
+        std::vector<const char*> list;
+        int16_t hour, minute;
+    };
+    // A Cancel inside the due window of the day's only break, and an interval of 0.
+    for (const Case& c : {Case{MODE_SPECIFIC_TIMES, {"10:15:00"}, 2, 0}, Case{MODE_COUNTDOWN_NOW, {"08:30:00"}, 0, 0}}) {
+        scheduleMode = c.mode;
+        SetList(c.list);
+        eHour = c.hour;
+        eMin = c.minute;
+        be->SetTimeOfDay(10, 15, 10);
+        ShowWindow(hwndMain, SW_SHOWMINIMIZED);
+        ComputeNextBreak();
+        restores = 0;
+        for (int i = 0; i < 20; ++i) {
+            be->SetTickMs(be->NowMs() + 1000);
+            CheckBreakTime(hwndMain);
+        }
+        EXPECT_EQ(restores, 0) << "mode " << c.mode;
+        // The next day at the break time it is due again.
+        be->SetTimeOfDay(23, 59, 59);
+        CheckBreakTime(hwndMain);
+        be->SetTimeOfDay(0, 0, 1);
+        CheckBreakTime(hwndMain);
+        be->SetTimeOfDay(10, 15, c.mode == MODE_SPECIFIC_TIMES ? 0 : 10);
+        CheckBreakTime(hwndMain);
+        EXPECT_EQ(restores, 1) << "mode " << c.mode;
+    }
+}
+
 TEST_F(Schedule, ADueBreakRestoresNothingWhileTheWindowIsShown) {
     ShowWindow(hwndMain, SW_SHOWNOACTIVATE);
     lstrcpy(nextBreakText, "10:15:00");
