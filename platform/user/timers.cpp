@@ -38,6 +38,12 @@ std::optional<uint64_t> NextTimerDue() {
     return next;
 }
 
+std::optional<uint64_t> TimerDue(HWND hwnd, UINT id) {
+    for (const Timer& t : timers)
+        if (t.hwnd == hwnd && t.id == id) return t.due;
+    return std::nullopt;
+}
+
 bool TakeDueTimer(uint64_t nowMs, MSG* msg) {
     Timer* best = nullptr;
     for (Timer& t : timers)

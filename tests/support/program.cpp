@@ -1,0 +1,87 @@
+#include "support/program.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "app/main_window.h"
+#include "exercises/modules.h"
+#include "platform/kernel/instance.h"
+#include "platform/kernel/modules.h"
+#include "platform/kernel/resources.h"
+#include "platform/user/timers.h"
+
+namespace fs = std::filesystem;
+
+namespace kvtest {
+
+Program::Program(const std::string& ini, int hour, int minute, int second, int screenW, int screenH) {
+    be_ = &headless::Install(screenW, screenH);
+    be_->SetTimeOfDay(hour, minute, second);
+    char pattern[] = "/tmp/kestravoln-test-XXXXXX";
+    dir_ = mkdtemp(pattern);
+    for (const auto& e : fs::directory_iterator(KV_APP_DIR)) {
+        if (e.path().extension() == ".dll" || e.path().extension() == ".hlp")
+            fs::create_symlink(e.path(), dir_ / e.path().filename());
+    }
+    if (!ini.empty()) std::ofstream(dir_ / "kestravo.ini") << ini;
+    setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+    kv::SetInstanceLockPath((dir_ / "lock").string());
+    kv::SetExecutablePath((dir_ / "kestravo.exe").string());
+    hwnd_ = StartKestravoln(res::ProgramInstance(), nullptr, &accel_);
+}
+
+Program::~Program() {
+    if (IsWindow(hwnd_)) DestroyWindow(hwnd_);
+    kv::SetExecutablePath("");
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+}
+
+std::string Program::IniText() const {
+    std::ifstream in(dir_ / "kestravo.ini");
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+static headless::MessageFilter Accelerators(HACCEL accel) {
+    return [accel](MSG& m) { return TranslateAccelerator(hwndMain, accel, &m) != 0; };
+}
+
+void Program::Run(uint32_t ms) { headless::RunFor(ms, Accelerators(accel_)); }
+
+bool Program::RunUntil(const std::function<bool()>& pred, uint32_t maxMs) {
+    return headless::RunUntil(pred, maxMs, Accelerators(accel_));
+}
+
+int64_t Program::PlayerTimerDueIn() const {
+    auto due = user::TimerDue(hwnd_, IDT_PLAYER);
+    return due ? static_cast<int64_t>(*due - be_->NowMs()) : -1;
+}
+
+std::string Program::Title() const {
+    char buf[128];
+    GetWindowText(hwnd_, buf, sizeof buf);
+    return buf;
+}
+
+std::string Program::LoadedModule() const {
+    if (!currentModule) return "";
+    char buf[300];
+    GetModuleFileName(currentModule, buf, sizeof buf);
+    return fs::path(buf).filename().string();
+}
+
+void Program::Key(UINT vk, UINT ch, bool alt) {
+    backend::Event e{};
+    e.kind = backend::Event::Kind::KeyDown;
+    e.vk = vk;
+    e.ch = ch;
+    e.alt = alt;
+    be_->Inject(e);
+    e.kind = backend::Event::Kind::KeyUp;
+    be_->Inject(e);
+}
+
+}  // namespace kvtest
