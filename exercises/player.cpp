@@ -159,14 +159,16 @@ static bool StepFrame(HWND hwnd) {
 void PlayerTick(HWND hwnd) {
     CheckBreakTime(hwnd);
     if (!GuardLetsStep(hwnd)) return;
+    // A count that reaches 0 steps at the following tick, not at once.
     if (player.countdown != 0) {
         AdvanceFrame(hwnd);
         if (player.loopStep <= 0) {
             --player.countdown;
             InvalidateRect(hwnd, &rcStatus, FALSE);
         }
+    } else if (!StepFrame(hwnd)) {
+        return;
     }
-    if (player.countdown == 0 && !StepFrame(hwnd)) return;
     player.forward = 1;
     player.forcedTick = 0;
 }

@@ -158,9 +158,16 @@ void UpdateCountdownCaption() {
     SetWindowText(hwndMain, captionText);
 }
 
+// The system's own afternoon text converts like "pm", so that a time shown
+// with the user's suffixes reads back as the same time.
+static bool AfternoonSuffix(const char* suffix) {
+    if (morningText[0] != '\0' && lstrcmpi(suffix, morningText) == 0) return false;
+    return lstrcmpi(suffix, "pm") == 0 || (afternoonText[0] != '\0' && lstrcmpi(suffix, afternoonText) == 0);
+}
+
 void ClockTextTo24Hour(char* text, int room) {
     ParseClockText(text);
-    if (lstrcmpi(clockSuffix, "pm") == 0) {
+    if (AfternoonSuffix(clockSuffix)) {
         if (clockHour >= 1 && clockHour <= 11) clockHour = static_cast<int16_t>(clockHour + 12);
     } else if (clockHour == 12) {
         clockHour = 0;

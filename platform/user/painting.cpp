@@ -103,9 +103,13 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     POINT o = user::SurfaceOrigin(*w);
     gdi::Region invalid = w->invalid;
     invalid.Offset(o.x, o.y);
-    gdi::Region paint;
-    for (const RECT& r : invalid.Rects())
-        for (const RECT& c : clip.Rects()) paint.Add(gdi::RectIntersect(r, c));
+    // The clip stays exact: a region built with Add may fall back to its
+    // bounds and would then paint over the children.
+    gdi::Region paint = clip;
+    if (invalid.Empty())
+        paint.Clear();
+    else
+        paint.Intersect(invalid.Bounds());
     bool erase = w->erase;
     w->invalid.Clear();
     w->erase = false;

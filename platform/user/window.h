@@ -1,6 +1,7 @@
 // The layer's window records. Not for the program.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,12 @@ struct WindowClass {
     uintptr_t menuId = 0;  // a menu named by integer id
 };
 
+// What a built-in class (a control, a dialog) keeps per window; dropped with
+// the window.
+struct WindowExtra {
+    virtual ~WindowExtra() = default;
+};
+
 struct Window {
     HWND handle = nullptr;
     WindowClass* cls = nullptr;
@@ -42,6 +49,8 @@ struct Window {
     HMENU sysMenu = nullptr;
     LONG userData = 0;
     std::vector<HWND> children;  // in creation (z) order
+    HFONT font = nullptr;        // WM_SETFONT of controls and dialogs
+    std::unique_ptr<WindowExtra> extra;
 
     gdi::Region invalid;  // client coordinates
     bool erase = false;
@@ -57,6 +66,12 @@ struct Window {
 
 kv::HandleTable<Window>& Windows();
 Window* Find(HWND hwnd);
+// The built-in state of a window of a built-in class, or nullptr.
+template <class T>
+T* ExtraOf(HWND hwnd) {
+    Window* w = Find(hwnd);
+    return w ? dynamic_cast<T*>(w->extra.get()) : nullptr;
+}
 // The top-level window that holds hwnd (itself for a top-level window).
 Window* TopLevel(HWND hwnd);
 // Where client (0, 0) of the window lies on its top-level window's surface.

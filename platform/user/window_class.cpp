@@ -25,8 +25,9 @@ static const kv::StateReset reset([] { Classes().clear(); });
 
 WindowClass* FindClass(const char* name) {
     if (!name) return nullptr;
-    auto it = Classes().find(Lower(name));
-    return it == Classes().end() ? nullptr : it->second.get();
+    std::string key = Lower(name);
+    auto it = Classes().find(key);
+    return it == Classes().end() ? BuiltinClass(key) : it->second.get();
 }
 
 bool RemoveClass(const char* name) { return Classes().erase(Lower(name)) > 0; }

@@ -73,6 +73,14 @@ std::string Program::LoadedModule() const {
     return fs::path(buf).filename().string();
 }
 
+void Program::Focus() {
+    backend::Event e{};
+    e.kind = backend::Event::Kind::FocusIn;
+    e.window = static_cast<backend::WindowId>(HandleValue(hwnd_));
+    be_->Inject(e);
+    Run(1);
+}
+
 void Program::Key(UINT vk, UINT ch, bool alt) {
     backend::Event e{};
     e.kind = backend::Event::Kind::KeyDown;

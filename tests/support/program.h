@@ -31,6 +31,8 @@ public:
     // The file name of the module the player has loaded, or "".
     std::string LoadedModule() const;
     void Key(UINT vk, UINT ch = 0, bool alt = false);
+    // The desktop gives the main window the focus, as a click on it would.
+    void Focus();
 
 private:
     headless::HeadlessBackend* be_ = nullptr;

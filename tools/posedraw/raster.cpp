@@ -107,7 +107,10 @@ static void Cover(const Shape& shape, double inflate, int width, int height, Plo
 template <typename Shape>
 static void FillShape(Image& image, const Shape& shape, Rgb colour, double opacity, double inflate) {
     Cover(shape, inflate, image.Width(), image.Height(),
-          [&](int x, int y, double c) { image.Blend(x, y, colour, c * opacity); });
+          [&](int x, int y, double c) {
+              if (image.HardEdges()) c = c >= 0.5 ? 1 : 0;
+              image.Blend(x, y, colour, c * opacity);
+          });
 }
 
 template <typename Shape>

@@ -25,6 +25,10 @@ public:
     double AlphaAt(int x, int y) const { return alpha_[Index(x, y)]; }
     void Blend(int x, int y, Rgb colour, double coverage);
     void SetTransparentBackground();
+    // With hard edges a shape covers a pixel wholly or not at all (at least
+    // half of the pixel inside), for pictures stored in few colours.
+    void SetHardEdges(bool hard) { hard_ = hard; }
+    bool HardEdges() const { return hard_; }
     void Set(int x, int y, Rgb colour, double alpha) {
         pixels_[Index(x, y)] = colour;
         alpha_[Index(x, y)] = alpha;
@@ -34,6 +38,7 @@ private:
     size_t Index(int x, int y) const { return static_cast<size_t>(y) * width_ + x; }
 
     int width_, height_;
+    bool hard_ = false;
     std::vector<Rgb> pixels_;
     std::vector<double> alpha_;
 };

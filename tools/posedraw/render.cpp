@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <set>
 #include <variant>
 
@@ -44,11 +45,30 @@ Rgb Shade(Rgb c, double k) { return {std::min(255.0, c.r * k), std::min(255.0, c
 
 class Builder {
 public:
-    Builder(const Projector& p, const Skeleton& sk, const Pose& pose, double scale)
-        : p_(p), sk_(sk), pose_(pose), scale_(scale) {}
+    Builder(const Projector& p, const Skeleton& sk, const Pose& pose, double scale,
+            const std::map<std::string, Rgb>& paints, bool hardEdges)
+        : p_(p), sk_(sk), pose_(pose), scale_(scale), minFeature_(hardEdges ? 0.75 : 0) {
+        auto pick = [&](const char* name, Rgb fallback) {
+            auto it = paints.find(name);
+            return it == paints.end() ? fallback : it->second;
+        };
+        skin_ = pick("skin", colours::kSkin);
+        hair_ = pick("hair", colours::kHair);
+        shirt_ = pick("shirt", colours::kShirt);
+        tie_ = pick("tie", colours::kTie);
+        trousers_ = pick("trousers", colours::kTrousers);
+        shoes_ = pick("shoes", colours::kShoes);
+        outline_ = pick("outline", colours::kOutline);
+        desk_ = pick("desk", colours::kDesk);
+    }
 
     Capsule Cap(Vec3 a, Vec3 b, double r) const { return {p_.Point(a), p_.Point(b), r * scale_}; }
     Circle Ball(Vec3 c, double r) const { return {p_.Point(c), r * scale_}; }
+    // Eyes and mouth: never thinner than minFeature_ pixels, so that they
+    // survive hard edges in small pictures.
+    Capsule FeatureCap(Vec3 a, Vec3 b, double r) const {
+        return {p_.Point(a), p_.Point(b), std::max(r * scale_, minFeature_)};
+    }
 
     Polygon Hull(const std::vector<Vec3>& pts) const {
         std::vector<Vec2> flat;
@@ -73,7 +93,7 @@ public:
         std::vector<Vec3> pelvis;
         Section(pelvis, world, -8, 20, 14, -2);
         Section(pelvis, world, 9, 19, 12.5, -1);
-        part.pieces.push_back({Hull(pelvis), colours::kTrousers, "hips"});
+        part.pieces.push_back({Hull(pelvis), trousers_, "hips"});
 
         const Mat3& t = sk_.trunk;
         double top = sk_.size.trunk;
@@ -83,7 +103,7 @@ public:
         Section(shirt, t, 52, 22, 13.5);
         Section(shirt, t, top - 6, 23, 12);
         Section(shirt, t, top, 16, 9);
-        part.pieces.push_back({Hull(shirt), colours::kShirt, "back"});
+        part.pieces.push_back({Hull(shirt), shirt_, "back"});
 
         if (Facing(t * Vec3{0, 0, 1}, 0.08)) {
             auto front = [&](double x, double y) {
@@ -96,15 +116,15 @@ public:
             std::vector<Vec2> k2, b2;
             for (Vec3 q : knot) k2.push_back(p_.Point(q));
             for (Vec3 q : blade) b2.push_back(p_.Point(q));
-            part.pieces.push_back({Polygon{b2}, colours::kTie, "back"});
-            part.pieces.push_back({Polygon{k2}, Shade(colours::kTie, 0.85), "back"});
+            part.pieces.push_back({Polygon{b2}, tie_, "back"});
+            part.pieces.push_back({Polygon{k2}, Shade(tie_, 0.85), "back"});
             // Collar points either side of the knot.
             for (double s : {-1.0, 1.0}) {
                 std::vector<Vec3> collar{t * Vec3{s * 2.5, top + 0.5, 9.5}, t * Vec3{s * 9, top - 1, 8.5},
                                          front(s * 2.8, top - 6)};
                 std::vector<Vec2> c2;
                 for (Vec3 q : collar) c2.push_back(p_.Point(q));
-                part.pieces.push_back({Polygon{c2}, colours::kShirt, "back"});
+                part.pieces.push_back({Polygon{c2}, shirt_, "back"});
             }
         }
         Vec3 mid = t * Vec3{0, 35, 0};
@@ -119,22 +139,23 @@ public:
         Vec3 c = sk_.headCentre;
         double r = sk_.size.headRadius;
         auto at = [&](double x, double y, double z) { return c + h * Vec3{x * r, y * r, z * r}; };
-        part.pieces.push_back({Cap(sk_.neckBase - sk_.trunk * Vec3{0, 3, 0}, at(0, -0.6, -0.1), 5.6), colours::kSkin, "neck"});
+        part.pieces.push_back({Cap(sk_.neckBase - sk_.trunk * Vec3{0, 3, 0}, at(0, -0.6, -0.1), 5.6), skin_, "neck"});
 
-        auto ear = [&](double s) { return Piece{Ball(at(s * 0.96, -0.08, -0.05), 0.22 * r), colours::kSkin, "head"}; };
+        auto ear = [&](double s) { return Piece{Ball(at(s * 0.96, -0.08, -0.05), 0.22 * r), skin_, "head"}; };
         for (double s : {-1.0, 1.0})
             if (!Facing(h * Vec3{s, 0, 0.2}, 0.35)) part.pieces.push_back(ear(s));
-        part.pieces.push_back({Ball(at(0, 0.13, -0.16), r * 1.0), colours::kHair, "head"});
-        part.pieces.push_back({Ball(at(0, -0.04, 0.05), r * 0.96), colours::kSkin, "head"});
+        part.pieces.push_back({Ball(at(0, 0.13, -0.16), r * 1.0), hair_, "head"});
+        part.pieces.push_back({Ball(at(0, -0.04, 0.05), r * 0.96), skin_, "head"});
         // The fringe: a band of hair over the forehead when the face shows.
         if (Facing(h * Vec3{0, 0, 1}, -0.3)) {
             std::vector<Vec3> fringe;
             for (int i = 0; i <= 8; ++i) {
                 double a = Radians(-70 + i * 17.5);
+                fringe.push_back(at(std::sin(a) * 0.55, 0.92, std::cos(a) * 0.35));
                 fringe.push_back(at(std::sin(a) * 0.9, 0.72, std::cos(a) * 0.55));
                 fringe.push_back(at(std::sin(a) * 0.95, 0.5 + 0.08 * std::cos(a * 2), std::cos(a) * 0.78));
             }
-            part.pieces.push_back({Hull(fringe), colours::kHair, "head", false});
+            part.pieces.push_back({Hull(fringe), hair_, "head", false});
         }
         for (double s : {-1.0, 1.0})
             if (Facing(h * Vec3{s, 0, 0.2}, 0.35)) part.pieces.push_back(ear(s));
@@ -155,10 +176,10 @@ public:
             Vec2 across = p_.Point(eye + h * Vec3{1, 0, 0}) - e;
             double browLift = eyes == "wide" ? 0.45 : eyes == "squeeze" ? 0.24 : 0.34;
             Vec3 b0 = at(s * 0.22, browLift, 0.93), b1 = at(s * 0.52, browLift - 0.04, 0.86);
-            part.pieces.push_back({Cap(b0, b1, 0.55), colours::kHair, "head", false});
+            part.pieces.push_back({Cap(b0, b1, 0.55), hair_, "head", false});
             if (eyes == "closed" || eyes == "squeeze") {
                 double w = eyes == "squeeze" ? 0.8 : 0.6;
-                part.pieces.push_back({Cap(at(s * 0.24, 0.06, 0.95), at(s * 0.48, 0.06, 0.88), w),
+                part.pieces.push_back({FeatureCap(at(s * 0.24, 0.06, 0.95), at(s * 0.48, 0.06, 0.88), w),
                                        colours::kFeature, "head", false, false, true});
                 (void)across;
                 continue;
@@ -168,7 +189,7 @@ public:
             if (eyes == "right") gaze = {1, 0};
             if (eyes == "up") gaze = {0, -1};
             if (eyes == "down") gaze = {0, 1};
-            double pupil = 0.11 * r * scale_;
+            double pupil = std::max(0.11 * r * scale_, minFeature_);
             if (eyes == "wide") {
                 part.pieces.push_back({Circle{e, 0.19 * r * scale_}, colours::kWhite, "head", true});
                 part.pieces.push_back({Circle{e, pupil}, colours::kFeature, "head", false, false, true});
@@ -177,16 +198,16 @@ public:
             }
         }
         if (Facing(h * Vec3{0, -0.1, 1}, -0.25))
-            part.pieces.push_back({Ball(at(0, -0.14, 1.0), 0.13 * r), Shade(colours::kSkin, 0.92), "head", false});
+            part.pieces.push_back({Ball(at(0, -0.14, 1.0), 0.13 * r), Shade(skin_, 0.92), "head", false});
         if (Facing(h * Vec3{0, -0.45, 0.9}, 0.15)) {
             if (mouth == "open") {
                 part.pieces.push_back({Ball(at(0, -0.5, 0.86), 0.14 * r), colours::kFeature, "head", false, false, true});
             } else if (mouth == "smile") {
-                part.pieces.push_back({Cap(at(-0.22, -0.42, 0.87), at(0, -0.5, 0.88), 0.5), colours::kFeature, "head", false, false, true});
-                part.pieces.push_back({Cap(at(0, -0.5, 0.88), at(0.22, -0.42, 0.87), 0.5), colours::kFeature, "head", false, false, true});
+                part.pieces.push_back({FeatureCap(at(-0.22, -0.42, 0.87), at(0, -0.5, 0.88), 0.5), colours::kFeature, "head", false, false, true});
+                part.pieces.push_back({FeatureCap(at(0, -0.5, 0.88), at(0.22, -0.42, 0.87), 0.5), colours::kFeature, "head", false, false, true});
             } else {
                 double w = mouth == "tight" ? 0.1 : 0.17;
-                part.pieces.push_back({Cap(at(-w, -0.47, 0.88), at(w, -0.47, 0.88), 0.5), colours::kFeature, "head", false, false, true});
+                part.pieces.push_back({FeatureCap(at(-w, -0.47, 0.88), at(w, -0.47, 0.88), 0.5), colours::kFeature, "head", false, false, true});
             }
         }
     }
@@ -196,9 +217,9 @@ public:
         std::string side = i == 0 ? ".l" : ".r";
         Part part;
         Vec3 along = a.hand * Vec3{0, -1, 0}, across = a.hand * Vec3{0, 0, 1};
-        part.pieces.push_back({Cap(a.shoulder, a.elbow, 6.6), colours::kShirt, "upperarm" + side});
+        part.pieces.push_back({Cap(a.shoulder, a.elbow, 6.6), shirt_, "upperarm" + side});
         Vec3 cuff = a.wrist - Norm(a.wrist - a.elbow) * 2.5;
-        part.pieces.push_back({Cap(a.elbow, cuff, 5.7), colours::kShirt, "forearm" + side});
+        part.pieces.push_back({Cap(a.elbow, cuff, 5.7), shirt_, "forearm" + side});
         std::vector<Vec3> palm;
         for (double n : {-1.6, 1.6}) {
             Vec3 off = a.palmNormal * n;
@@ -207,13 +228,13 @@ public:
             palm.push_back(a.wrist + along * sk_.size.palm + across * 4.2 + off);
             palm.push_back(a.wrist + along * sk_.size.palm - across * 4.4 + off);
         }
-        part.pieces.push_back({Hull(palm), colours::kSkin, "hand" + side});
+        part.pieces.push_back({Hull(palm), skin_, "hand" + side});
         for (const Finger& f : a.fingers) {
-            part.pieces.push_back({Cap(f.points[0], f.points[1], 1.55), colours::kSkin, "fingers" + side});
-            part.pieces.push_back({Cap(f.points[1], f.points[2], 1.45), colours::kSkin, "fingers" + side});
+            part.pieces.push_back({Cap(f.points[0], f.points[1], 1.55), skin_, "fingers" + side});
+            part.pieces.push_back({Cap(f.points[1], f.points[2], 1.45), skin_, "fingers" + side});
         }
-        part.pieces.push_back({Cap(a.thumb.points[0], a.thumb.points[1], 1.9), colours::kSkin, "fingers" + side});
-        part.pieces.push_back({Cap(a.thumb.points[1], a.thumb.points[2], 1.7), colours::kSkin, "fingers" + side});
+        part.pieces.push_back({Cap(a.thumb.points[0], a.thumb.points[1], 1.9), skin_, "fingers" + side});
+        part.pieces.push_back({Cap(a.thumb.points[1], a.thumb.points[2], 1.7), skin_, "fingers" + side});
         part.depth = (p_.Depth(a.shoulder) + p_.Depth(a.elbow) + p_.Depth(a.wrist)) / 3;
         return part;
     }
@@ -222,9 +243,9 @@ public:
         const Leg& l = sk_.legs[i];
         std::string side = i == 0 ? ".l" : ".r";
         Part part;
-        part.pieces.push_back({Cap(l.hip - Vec3{0, 0, 3}, l.knee, 9.6), colours::kTrousers, "thigh" + side});
-        part.pieces.push_back({Cap(l.knee, l.ankle, 7.2), colours::kTrousers, "shin" + side});
-        part.pieces.push_back({Cap(l.heel, l.toe, 4.6), colours::kShoes, "foot" + side});
+        part.pieces.push_back({Cap(l.hip - Vec3{0, 0, 3}, l.knee, 9.6), trousers_, "thigh" + side});
+        part.pieces.push_back({Cap(l.knee, l.ankle, 7.2), trousers_, "shin" + side});
+        part.pieces.push_back({Cap(l.heel, l.toe, 4.6), shoes_, "foot" + side});
         part.depth = (p_.Depth(l.hip) + p_.Depth(l.knee) + p_.Depth(l.ankle)) / 3;
         return part;
     }
@@ -235,7 +256,7 @@ public:
         for (int k = 0; k < 8; ++k)
             corners[k] = centre + rot * Vec3{(k & 1 ? 1 : -1) * half.x, (k & 2 ? 1 : -1) * half.y, (k & 4 ? 1 : -1) * half.z};
         std::vector<Vec3> all(corners.begin(), corners.end());
-        part.pieces.push_back({Hull(all), colours::kOutline, "", true});
+        part.pieces.push_back({Hull(all), outline_, "", true});
         const int faces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
         const Vec3 normals[6] = {{-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}};
         Vec3 light = Norm({0.3, 0.9, 0.45});
@@ -260,13 +281,13 @@ public:
                 double a = Radians(90 + 72 * k);
                 Vec3 end{24 * std::cos(a), -58, 2 + 24 * std::sin(a)};
                 part.pieces.push_back({Cap({0, -53, 2}, end, 2.4), colours::kMetal, ""});
-                part.pieces.push_back({Ball(end - Vec3{0, 3, 0}, 3.3), colours::kShoes, ""});
+                part.pieces.push_back({Ball(end - Vec3{0, 3, 0}, 3.3), shoes_, ""});
             }
             Box(part, {0, -14, 4}, {25, 3.5, 23}, none, colours::kChair);
         } else if (name == "desk") {
             for (double x : {-56.0, 56.0})
                 for (double z : {50.0, 96.0}) part.pieces.push_back({Cap({x, 16, z}, {x, -64, z}, 2.6), colours::kMetal, ""});
-            Box(part, {0, 18, 73}, {62, 2.5, 27}, none, colours::kDesk);
+            Box(part, {0, 18, 73}, {62, 2.5, 27}, none, desk_);
         } else if (name == "monitor") {
             part.pieces.push_back({Cap({0, 22, 90}, {0, 38, 90}, 2.8), colours::kMonitor, ""});
             Box(part, {0, 21.5, 90}, {10, 1, 6}, none, colours::kMonitor);
@@ -294,6 +315,8 @@ private:
     const Skeleton& sk_;
     const Pose& pose_;
     double scale_;
+    double minFeature_;
+    Rgb skin_, hair_, shirt_, tie_, trousers_, shoes_, outline_, desk_;
 };
 
 void FillPiece(Image& image, const Geometry& g, Rgb colour, double opacity, double inflate) {
@@ -384,13 +407,19 @@ void DrawShape(Image& image, const Shape& s) {
 
 }  // namespace
 
-Projector MakeProjector(const Frame& frame) {
+Dimensions SceneDimensions(const Scene& scene) {
+    Dimensions size;
+    size.headRadius *= scene.headSize;
+    return size;
+}
+
+Projector MakeProjector(const Frame& frame, const Dimensions& size) {
     Projector p;
     p.view = RotX(frame.camera.pitch) * RotY(frame.camera.yaw);
     p.scale = frame.camera.scale;
     p.origin = frame.camera.origin;
     if (!frame.camera.anchor.empty()) {
-        auto points = Solve(frame.pose).Points();
+        auto points = Solve(frame.pose, size).Points();
         auto it = points.find(frame.camera.anchor);
         if (it != points.end()) {
             p.origin = {0, 0};
@@ -423,13 +452,17 @@ Image RenderFrame(const Scene& scene, const Frame& frame, Font& font) {
     bool line = scene.style == "line";
     Image image(frame.width, frame.height, line ? colours::kWhite : scene.background);
     if (scene.transparent) image.SetTransparentBackground();
+    image.SetHardEdges(scene.hardEdges);
     for (const auto& s : frame.shapes)
         if (s.behind) DrawShape(image, s);
 
-    Projector projector = MakeProjector(frame);
-    Skeleton sk = Solve(frame.pose);
+    Dimensions size = SceneDimensions(scene);
+    Projector projector = MakeProjector(frame, size);
+    Skeleton sk = Solve(frame.pose, size);
     double scale = frame.camera.scale;
-    Builder build(projector, sk, frame.pose, scale);
+    Builder build(projector, sk, frame.pose, scale, scene.paints, scene.hardEdges);
+    auto outlinePaint = scene.paints.find("outline");
+    Rgb outlineColour = outlinePaint == scene.paints.end() ? colours::kOutline : outlinePaint->second;
     double outline = scene.outline > 0 ? scene.outline : std::max(0.7, 1.15 * scale);
 
     auto paint = [&](const std::vector<Part>& parts) {
@@ -440,12 +473,12 @@ Image RenderFrame(const Scene& scene, const Frame& frame, Font& font) {
                     if (!line) FillPiece(image, piece.shape, piece.fill, 0.14, 0);
                     continue;
                 }
-                if (piece.outlined) FillPiece(image, piece.shape, line ? colours::kBlack : colours::kOutline, 1, outline);
+                if (piece.outlined) FillPiece(image, piece.shape, line ? colours::kBlack : outlineColour, 1, outline);
             }
             for (const Piece& piece : part.pieces) {
                 if (piece.haloOnly || piece.tag == "shadow") continue;
                 Rgb fill = line ? (piece.dark ? colours::kBlack : colours::kWhite) : piece.fill;
-                if (line && piece.fill.r == colours::kOutline.r && piece.outlined && piece.tag.empty()) continue;
+                if (line && piece.fill.r == outlineColour.r && piece.outlined && piece.tag.empty()) continue;
                 FillPiece(image, piece.shape, fill, 1, 0);
             }
         }

@@ -5,6 +5,7 @@
 
 #include "raster.h"
 #include "scene.h"
+#include "skeleton.h"
 #include "text.h"
 
 namespace posedraw {
@@ -23,7 +24,10 @@ struct Projector {
     Vec3 Direction(Vec3 d) const { return view * d; }
 };
 
-Projector MakeProjector(const Frame& frame);
+// The figure's measurements for a scene (its head size applied).
+Dimensions SceneDimensions(const Scene& scene);
+
+Projector MakeProjector(const Frame& frame, const Dimensions& size = {});
 
 Image RenderFrame(const Scene& scene, const Frame& frame, Font& font);
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace posedraw {
@@ -97,10 +98,23 @@ private:
             pending_.back().a = w[1];
             return true;
         }
-        if (key == "background" || key == "style" || key == "output" || key == "transparent" || key == "outline") {
+        if (key == "paint") {
+            static const std::set<std::string> kNames{"skin", "hair", "shirt", "tie", "trousers", "shoes", "outline", "desk"};
+            if (!pending_.empty()) return Fail("'paint' belongs before the first frame");
+            if (w.size() != 3 || !kNames.count(w[1])) return Fail("paint skin|hair|shirt|tie|trousers|shoes|outline|desk #rrggbb");
+            return Colour(w[2], scene_.paints[w[1]]) || Fail("bad colour " + w[2]);
+        }
+        if (key == "background" || key == "style" || key == "output" || key == "transparent" || key == "outline" ||
+            key == "edges" || key == "headsize") {
             if (!pending_.empty()) return Fail("'" + key + "' belongs before the first frame");
             if (w.size() != 2) return Fail("'" + key + "' takes one value");
             if (key == "background") return Colour(w[1], scene_.background) || Fail("bad colour " + w[1]);
+            if (key == "headsize") return (Number(w[1], scene_.headSize) && scene_.headSize > 0.2 && scene_.headSize < 5) || Fail("bad head size");
+            if (key == "edges") {
+                if (w[1] != "hard" && w[1] != "soft") return Fail("edges are hard or soft");
+                scene_.hardEdges = w[1] == "hard";
+                return true;
+            }
             if (key == "outline") return (Number(w[1], scene_.outline) && scene_.outline >= 0) || Fail("bad outline width");
             if (key == "transparent") {
                 scene_.transparent = w[1] == "on";

@@ -2,6 +2,7 @@
 // with its props, highlights, arrows, labels and plain shapes.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,6 +62,9 @@ struct Scene {
     std::string output = "rgb";    // rgb, rgba, vga16 or mono
     bool transparent = false;
     double outline = 0;            // outline width in pixels; 0 scales it with the camera
+    bool hardEdges = false;        // every pixel wholly in or out of a shape (no blending)
+    double headSize = 1;           // the head's size against the body's
+    std::map<std::string, Rgb> paints;  // figure and prop colours replaced by name
     std::vector<Frame> frames;
 };
 

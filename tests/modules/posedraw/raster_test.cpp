@@ -54,6 +54,16 @@ TEST(Raster, CircleIsSymmetricWithBlendedEdge) {
     EXPECT_EQ(g[0][0], '.');
 }
 
+TEST(Raster, HardEdgesTakeAPixelWhollyWhenHalfOfItIsInside) {
+    Image image(7, 7, {});
+    image.SetHardEdges(true);
+    Fill(image, Circle{{3.5, 3.5}, 2.6}, kInk);
+    auto g = Grid(image);
+    EXPECT_EQ(g[3], ".#####.");  // the soft edge there covered a tenth
+    EXPECT_EQ(g[1][1], '.');  // its centre lies just outside the circle
+    for (const auto& row : g) EXPECT_EQ(row.find('+'), std::string::npos) << row;
+}
+
 TEST(Raster, CapsuleHasRoundEndsAndThinLinesStayVisible) {
     Image image(9, 5, {});
     Fill(image, Capsule{{2.5, 2.5}, {6.5, 2.5}, 1.5}, kInk);

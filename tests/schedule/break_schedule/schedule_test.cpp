@@ -273,6 +273,19 @@ TEST_F(Schedule, ClockTextTo24Hour) {
         ClockTextTo24Hour(text, sizeof text);
         EXPECT_STREQ(text, c.out) << c.in;
     }
+    lstrcpy(morningText, "vorm");
+    lstrcpy(afternoonText, "NACH");
+    const struct {
+        const char* in;
+        const char* out;
+    } own[] = {{"04:30:00 nach", "16:30:00"}, {"12:30:00 vorm", "00:30:00"}, {"12:00:00 NACH", "12:00:00"},
+               {"04:30:00 pm", "16:30:00"},   {"04:30:00 am", "04:30:00"}};
+    for (const auto& c : own) {
+        char text[20];
+        lstrcpy(text, c.in);
+        ClockTextTo24Hour(text, sizeof text);
+        EXPECT_STREQ(text, c.out) << c.in << " with the system's own suffixes";
+    }
     char small[6];
     lstrcpy(small, "1:2:3");
     ClockTextTo24Hour(small, sizeof small);

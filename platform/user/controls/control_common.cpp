@@ -1,0 +1,128 @@
+#include <cctype>
+
+#include "platform/gdi/gdi.h"
+#include "platform/user/controls/controls.h"
+#include "platform/user/user.h"
+#include "platform/user/window.h"
+
+namespace user {
+
+void Notify(HWND ctl, WORD code) {
+    HWND parent = GetParent(ctl);
+    SendMessage(parent, WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(ctl)),
+                MAKELPARAM(static_cast<WORD>(HandleValue(ctl)), code));
+}
+
+HBRUSH ControlColor(HWND ctl, HDC hdc, WORD type) {
+    HWND parent = GetParent(ctl);
+    LRESULT r = SendMessage(parent, WM_CTLCOLOR, reinterpret_cast<WPARAM>(hdc),
+                            MAKELPARAM(static_cast<WORD>(HandleValue(ctl)), type));
+    if (!r) r = DefWindowProc(ctl, WM_CTLCOLOR, reinterpret_cast<WPARAM>(hdc),
+                              MAKELPARAM(static_cast<WORD>(HandleValue(ctl)), type));
+    return HandleFromValue<HBRUSH>(static_cast<uintptr_t>(r));
+}
+
+HGDIOBJ SelectControlFont(HWND ctl, HDC hdc) {
+    Window* w = Find(ctl);
+    HFONT f = (w && w->font) ? w->font : GetStockObject(SYSTEM_FONT);
+    return SelectObject(hdc, f);
+}
+
+int FontLineHeight(HFONT font) {
+    HDC ic = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
+    HGDIOBJ old = SelectObject(ic, font ? font : GetStockObject(SYSTEM_FONT));
+    TEXTMETRIC tm{};
+    GetTextMetrics(ic, &tm);
+    SelectObject(ic, old);
+    DeleteDC(ic);
+    return tm.tmHeight > 0 ? tm.tmHeight : 13;
+}
+
+bool IsClass(HWND hwnd, const char* lowerName) {
+    Window* w = Find(hwnd);
+    if (!w || !w->cls) return false;
+    const std::string& n = w->cls->name;
+    size_t i = 0;
+    for (; i < n.size() && lowerName[i]; ++i)
+        if (std::tolower(static_cast<unsigned char>(n[i])) != lowerName[i]) return false;
+    return i == n.size() && !lowerName[i];
+}
+
+void FillSolid(HDC hdc, const RECT& rc, COLORREF c) {
+    HBRUSH b = CreateSolidBrush(c);
+    FillRect(hdc, &rc, b);
+    DeleteObject(b);
+}
+
+void HLine(HDC hdc, int x0, int x1, int y, COLORREF c) { FillSolid(hdc, RECT{x0, y, x1, y + 1}, c); }
+void VLine(HDC hdc, int x, int y0, int y1, COLORREF c) { FillSolid(hdc, RECT{x, y0, x + 1, y1}, c); }
+
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kShadow = RGB(128, 128, 128);
+constexpr COLORREF kFace = RGB(192, 192, 192);
+
+void DrawRaised(HDC hdc, const RECT& r, bool pressed) {
+    if (pressed) {
+        HLine(hdc, r.left, r.right, r.top, kShadow);
+        VLine(hdc, r.left, r.top, r.bottom, kShadow);
+        return;
+    }
+    HLine(hdc, r.left, r.right - 1, r.top, kWhite);
+    VLine(hdc, r.left, r.top, r.bottom - 1, kWhite);
+    HLine(hdc, r.left, r.right, r.bottom - 1, kBlack);
+    VLine(hdc, r.right - 1, r.top, r.bottom, kBlack);
+    HLine(hdc, r.left + 1, r.right - 1, r.bottom - 2, kShadow);
+    VLine(hdc, r.right - 2, r.top + 1, r.bottom - 1, kShadow);
+}
+
+void DrawSunken(HDC hdc, const RECT& r) {
+    HLine(hdc, r.left, r.right, r.top, kShadow);
+    VLine(hdc, r.left, r.top, r.bottom, kShadow);
+    HLine(hdc, r.left + 1, r.right - 1, r.top + 1, kBlack);
+    VLine(hdc, r.left + 1, r.top + 1, r.bottom - 1, kBlack);
+    HLine(hdc, r.left, r.right, r.bottom - 1, kWhite);
+    VLine(hdc, r.right - 1, r.top, r.bottom, kWhite);
+    HLine(hdc, r.left + 1, r.right - 1, r.bottom - 2, kFace);
+    VLine(hdc, r.right - 2, r.top + 1, r.bottom - 1, kFace);
+}
+
+void DrawArrow(HDC hdc, const RECT& rc, bool up, bool enabled) {
+    int cx = (rc.left + rc.right) / 2;
+    int cy = (rc.top + rc.bottom) / 2;
+    COLORREF c = enabled ? kBlack : kShadow;
+    for (int i = 0; i < 4; ++i) {
+        int y = up ? cy - 2 + i : cy + 1 - i;
+        HLine(hdc, cx - i, cx + i + 1, y, c);
+    }
+}
+
+void DrawGrayText(HDC hdc, const char* text, RECT rc, UINT format) {
+    int mode = SetBkMode(hdc, TRANSPARENT);
+    COLORREF old = SetTextColor(hdc, kWhite);
+    RECT shadow = rc;
+    OffsetRect(&shadow, 1, 1);
+    DrawText(hdc, text, -1, &shadow, format);
+    SetTextColor(hdc, kShadow);
+    DrawText(hdc, text, -1, &rc, format);
+    SetTextColor(hdc, old);
+    SetBkMode(hdc, mode);
+}
+
+void DrawPattern(HDC hdc, int x, int y, const std::vector<const char*>& rows) {
+    for (size_t r = 0; r < rows.size(); ++r) {
+        for (int c = 0; rows[r][c]; ++c) {
+            COLORREF col;
+            switch (rows[r][c]) {
+            case 'K': col = kBlack; break;
+            case 'D': col = kShadow; break;
+            case 'L': col = kFace; break;
+            case 'W': col = kWhite; break;
+            default: continue;
+            }
+            SetPixel(hdc, x + c, y + static_cast<int>(r), col);
+        }
+    }
+}
+
+}  // namespace user

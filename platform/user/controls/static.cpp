@@ -1,0 +1,91 @@
+#include "platform/gdi/gdi.h"
+#include "platform/user/controls/controls.h"
+#include "platform/user/user.h"
+#include "platform/user/window.h"
+
+namespace user {
+
+namespace {
+
+// How a static style draws: text with a format, or a frame or rectangle in a colour.
+struct StaticLook {
+    bool text;
+    UINT format;
+    bool frame;
+    int brush;
+};
+
+StaticLook LookOf(LONG style) {
+    UINT prefix = (style & SS_NOPREFIX) ? DT_NOPREFIX : 0;
+    switch (style & 0x1F) {
+    case SS_CENTER: return {true, DT_CENTER | DT_WORDBREAK | prefix, false, 0};
+    case SS_RIGHT: return {true, DT_RIGHT | DT_WORDBREAK | prefix, false, 0};
+    case SS_SIMPLE:
+    case SS_LEFTNOWORDWRAP: return {true, DT_LEFT | DT_SINGLELINE | prefix, false, 0};
+    case SS_BLACKRECT: return {false, 0, false, BLACK_BRUSH};
+    case SS_GRAYRECT: return {false, 0, false, GRAY_BRUSH};
+    case SS_WHITERECT: return {false, 0, false, WHITE_BRUSH};
+    case SS_BLACKFRAME: return {false, 0, true, BLACK_BRUSH};
+    case SS_GRAYFRAME: return {false, 0, true, GRAY_BRUSH};
+    case SS_WHITEFRAME: return {false, 0, true, WHITE_BRUSH};
+    case SS_ICON: return {false, 0, false, -1};
+    default: return {true, DT_LEFT | DT_WORDBREAK | prefix, false, 0};
+    }
+}
+
+void Paint(HWND hwnd, HDC hdc) {
+    Window* w = Find(hwnd);
+    StaticLook look = LookOf(w->style);
+    RECT rc;
+    GetClientRect(hwnd, &rc);
+    if (!look.text) {
+        if (look.brush < 0) return;
+        if (look.frame)
+            FrameRect(hdc, &rc, GetStockObject(look.brush));
+        else
+            FillRect(hdc, &rc, GetStockObject(look.brush));
+        return;
+    }
+    HBRUSH bg = ControlColor(hwnd, hdc, CTLCOLOR_STATIC);
+    FillRect(hdc, &rc, bg);
+    HGDIOBJ old = SelectControlFont(hwnd, hdc);
+    int mode = SetBkMode(hdc, TRANSPARENT);
+    if (IsWindowEnabled(hwnd))
+        DrawText(hdc, w->text.c_str(), -1, &rc, look.format);
+    else
+        DrawGrayText(hdc, w->text.c_str(), rc, look.format);
+    SetBkMode(hdc, mode);
+    SelectObject(hdc, old);
+}
+
+}  // namespace
+
+LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    Window* w = Find(hwnd);
+    if (!w) return 0;
+    switch (msg) {
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC hdc = BeginPaint(hwnd, &ps);
+        if (hdc) Paint(hwnd, hdc);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_GETDLGCODE: return DLGC_STATIC;
+    case WM_SETTEXT: {
+        LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return r;
+    }
+    case WM_ENABLE: InvalidateRect(hwnd, nullptr, FALSE); return 0;
+    case WM_SETFONT:
+        w->font = HandleFromValue<HFONT>(wParam);
+        if (lParam) InvalidateRect(hwnd, nullptr, FALSE);
+        return 0;
+    case WM_GETFONT: return static_cast<LRESULT>(HandleValue(w->font));
+    default: return DefWindowProc(hwnd, msg, wParam, lParam);
+    }
+}
+
+}  // namespace user

@@ -1,0 +1,61 @@
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/user/user.h"
+
+LRESULT SendDlgItemMessage(HWND dlg, int id, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return SendMessage(GetDlgItem(dlg, id), msg, wParam, lParam);
+}
+
+BOOL SetDlgItemText(HWND dlg, int id, LPCSTR text) {
+    HWND c = GetDlgItem(dlg, id);
+    if (!c) return FALSE;
+    SetWindowText(c, text);
+    return TRUE;
+}
+
+int GetDlgItemText(HWND dlg, int id, LPSTR buf, int room) {
+    HWND c = GetDlgItem(dlg, id);
+    if (!c) {
+        if (buf && room > 0) buf[0] = '\0';
+        return 0;
+    }
+    return GetWindowText(c, buf, room);
+}
+
+BOOL SetDlgItemInt(HWND dlg, int id, UINT value, BOOL isSigned) {
+    char buf[16];
+    if (isSigned)
+        std::snprintf(buf, sizeof buf, "%d", static_cast<int>(value));
+    else
+        std::snprintf(buf, sizeof buf, "%u", value);
+    return SetDlgItemText(dlg, id, buf);
+}
+
+UINT GetDlgItemInt(HWND dlg, int id, BOOL* ok, BOOL isSigned) {
+    char buf[32];
+    GetDlgItemText(dlg, id, buf, sizeof buf);
+    char* end = nullptr;
+    long v = std::strtol(buf, &end, 10);
+    bool good = end != buf && *end == '\0' && (isSigned || v >= 0);
+    if (ok) *ok = good ? TRUE : FALSE;
+    return good ? static_cast<UINT>(v) : 0;
+}
+
+BOOL CheckDlgButton(HWND dlg, int id, UINT check) {
+    HWND c = GetDlgItem(dlg, id);
+    if (!c) return FALSE;
+    SendMessage(c, BM_SETCHECK, check, 0);
+    return TRUE;
+}
+
+UINT IsDlgButtonChecked(HWND dlg, int id) {
+    HWND c = GetDlgItem(dlg, id);
+    return c ? static_cast<UINT>(SendMessage(c, BM_GETCHECK, 0, 0)) : 0;
+}
+
+BOOL CheckRadioButton(HWND dlg, int first, int last, int check) {
+    for (int id = first; id <= last; ++id)
+        if (HWND c = GetDlgItem(dlg, id)) SendMessage(c, BM_SETCHECK, id == check ? BST_CHECKED : BST_UNCHECKED, 0);
+    return TRUE;
+}

@@ -1,0 +1,54 @@
+# The real program on the desktop: minimized with a live "Next Break:"
+# caption, restored when a break is due, playing its frames, minimized again
+# by Escape; a second copy is refused.
+exe=$E2E_BUILD/app/kestravo.exe
+[ -x "$exe" ] || skip "the program is not built"
+
+home=$E2E_OUT/home
+prog=$E2E_OUT/program
+mkdir -p "$home" "$prog"
+cp "$exe" "$E2E_BUILD"/app/*.dll "$E2E_BUILD"/app/kestravo.hlp "$prog/"
+# A break 12 seconds from now, playing the face exercises.
+due=$(date -d '+12 seconds' +%H:%M:%S)
+cat >"$prog/kestravo.ini" <<INI
+[Kestravoln]
+time=160
+TimeList=$due
+SeqList0=100,103,111
+animate=1
+INI
+export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_RUNTIME_DIR=$home
+
+start program "$prog/kestravo.exe"
+program_pid=$START_PID
+win=$(timeout 10 xdotool search --sync --classname '^kestravoln$' 2>/dev/null | head -1)
+[ -n "$win" ] || { fail "no program window"; return; }
+wait_state "$win" Iconic || fail "not minimized at start: $(wm_state "$win")"
+# The countdown caption is live from the first tick on.
+sleep 1.5
+first=$(net_title "$win")
+[[ $first =~ ^Next\ Break:\ 00:00:[0-9]{2}$ ]] || fail "caption: \"$first\""
+expect "icon text follows the caption" "$(icon_title "$win")" "$first"
+sleep 2.2
+second=$(net_title "$win")
+[ "$second" != "$first" ] || fail "the countdown caption did not change: \"$second\""
+
+wait_state "$win" Normal 20 || fail "not restored at break time: $(wm_state "$win")"
+sleep 3
+png=$(screenshot "$win" break)
+expect "light-gray window" "$(pixel "$png" 2 40)" "srgb(192,192,192)"
+
+# A click on the instruction text gives the window the keyboard.
+xdotool mousemove --window "$win" 100 100 click 1
+sleep 0.3
+xdotool key Escape
+wait_state "$win" Iconic 5 || fail "Escape did not minimize: $(wm_state "$win")"
+[[ $(net_title "$win") =~ ^Next\ Break: ]] || fail "caption after Escape: \"$(net_title "$win")\""
+
+start second "$prog/kestravo.exe"
+second_pid=$START_PID
+box=$(wait_window Kestravoln 10) || fail "no message box from the second copy"
+[ -n "$box" ] && xdotool key Return
+for _ in $(seq 50); do kill -0 "$second_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$second_pid" 2>/dev/null && fail "the second copy did not end"
+kill -0 "$program_pid" 2>/dev/null || fail "the first copy ended too"
