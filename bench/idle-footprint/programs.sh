@@ -1,0 +1,44 @@
+# How each measured program is started with its defaults. Sourced by measure.
+# program_start NAME DIR starts it in the session of DIR and sets program_pid;
+# program_settled NAME does what the program needs once its first window is up.
+
+program_pid=
+
+program_start() {
+    local name=$1 dir=$2
+    case $name in
+    kestravoln)
+        # Its settings file lives beside the executable: a fresh copy of the
+        # program's folder is a fresh user.
+        mkdir -p "$dir/bin"
+        cp "$kestravoln_dir"/kestravo.exe "$kestravoln_dir"/*.dll "$kestravoln_dir"/kestravo.hlp "$dir/bin/"
+        "$dir/bin/kestravo.exe" ;;
+    workrave) workrave ;;
+    safeeyes)
+        # It copies its default configuration into a folder it expects to exist.
+        mkdir -p "$XDG_CONFIG_HOME/safeeyes/style"
+        safeeyes ;;
+    rsibreak) rsibreak ;;
+    esac >"$dir/program.log" 2>&1 &
+    program_pid=$!
+}
+
+program_settled() {
+    local w
+    case $1 in
+    rsibreak)
+        # The first run greets the user with a dialog; dismiss it as a user would.
+        for w in $(timeout 20 xdotool search --sync --onlyvisible --pid "$program_pid" 2>/dev/null); do
+            xdotool windowactivate --sync "$w" key Return 2>/dev/null
+        done ;;
+    kestravoln)
+        timeout 10 xdotool search --sync --class '^Kestravoln$' >/dev/null ;;
+    esac
+}
+
+program_installed() {
+    case $1 in
+    kestravoln) [ -x "$kestravoln_dir/kestravo.exe" ] ;;
+    *) command -v "$1" >/dev/null ;;
+    esac
+}

@@ -1,0 +1,52 @@
+# A fresh user for each measured program: its own HOME and XDG folders under
+# a temporary folder, and its own D-Bus session bus (and, for programs that
+# want one, an empty system bus). Sourced by measure.
+# session_start DIR [system] exports the environment; session_stop ends the buses.
+
+session_pids=()
+
+session_stop() {
+    local p
+    for p in "${session_pids[@]}"; do kill "$p" 2>/dev/null; done
+    session_pids=()
+}
+
+session_bus() {
+    local config=$1 address pid
+    address=$(dbus-daemon --config-file="$config" --fork --print-address=1 --print-pid=3 3>"$config.pid") || return 1
+    pid=$(cat "$config.pid")
+    session_pids+=("$pid")
+    echo "$address"
+}
+
+session_start() {
+    local dir=$1 system=${2:-} d
+    mkdir -p "$dir"/{home,config,data,cache,state,runtime,bus}
+    chmod 700 "$dir/runtime"
+    export HOME=$dir/home XDG_CONFIG_HOME=$dir/config XDG_DATA_HOME=$dir/data \
+        XDG_CACHE_HOME=$dir/cache XDG_STATE_HOME=$dir/state XDG_RUNTIME_DIR=$dir/runtime
+    # The session bus may start the services a program asks for; they are
+    # then children of the bus and are counted with the program.
+    cat >"$dir/bus/session.conf" <<CONF
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=$dir/bus</listen>
+  <standard_session_servicedirs/>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+    DBUS_SESSION_BUS_ADDRESS=$(session_bus "$dir/bus/session.conf") || return 1
+    export DBUS_SESSION_BUS_ADDRESS
+    if [ -n "$system" ]; then
+        sed -e 's|<type>session</type>|<type>system</type>|' -e '/standard_session_servicedirs/d' \
+            -e "s|unix:dir=$dir/bus|unix:path=$dir/bus/system_bus_socket|" \
+            "$dir/bus/session.conf" >"$dir/bus/system.conf"
+        DBUS_SYSTEM_BUS_ADDRESS=$(session_bus "$dir/bus/system.conf") || return 1
+        export DBUS_SYSTEM_BUS_ADDRESS
+    fi
+}
