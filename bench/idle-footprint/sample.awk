@@ -19,7 +19,7 @@ BEGIN {
         close(d "/schedstat")
         switches = 0
         while ((getline line < (d "/status")) > 0)
-            if (line ~ /^(non)?voluntary_ctxt_switches:/) { split(line, s, " "); switches += s[2] }
+            if (line ~ /^voluntary_ctxt_switches:/) { split(line, s, " "); switches += s[2] }
         close(d "/status")
         tid = d
         sub(/.*\//, "", tid)
