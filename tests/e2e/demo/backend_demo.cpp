@@ -114,15 +114,15 @@ int main(int argc, char** argv) {
     std::printf("ready\n");
     std::fflush(stdout);
 
-    std::optional<uint64_t> restoreAt;
+    uint64_t restoreAt = 0;  // 0: no restore pending
     for (;;) {
         // A deadline every second, like the program's own heartbeat.
         uint64_t deadline = b.NowMs() + 1000;
-        if (restoreAt && *restoreAt < deadline) deadline = *restoreAt;
+        if (restoreAt && restoreAt < deadline) deadline = restoreAt;
         std::optional<Event> e = b.Wait(deadline);
         if (!e) {
-            if (restoreAt && b.NowMs() >= *restoreAt) {
-                restoreAt.reset();
+            if (restoreAt && b.NowMs() >= restoreAt) {
+                restoreAt = 0;
                 state = ShowState::Normal;
                 b.SetShowState(kWindow, state, true);
                 b.Present(kWindow, surface.View(), all);
