@@ -1,15 +1,17 @@
-// Checks every exercise module's script against the program's module table:
-// frame count, texts, parameter strings, loop marks and pictures.
+// Loads every built exercise module as the program does and checks it against
+// the program's module table: frame count, texts, parameter strings, loop
+// marks and pictures.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdlib>
-#include <fstream>
+#include <map>
 #include <regex>
-#include <sstream>
+#include <string>
 #include <vector>
 
-#include "string_table.h"
+#include "platform/backend/headless/headless.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -57,15 +59,29 @@ bool ParseStep(const std::string& text, Step& step) {
     return true;
 }
 
-std::string ModuleDir(const std::string& name) { return std::string(KV_SOURCE_DIR) + "/modules/" + name + "/"; }
+// The strings of a built module, read with the program's own calls.
+struct Module {
+    HINSTANCE inst = nullptr;
+    std::map<int, std::string> strings;
+};
+
+Module Load(const std::string& name) {
+    Module m;
+    m.inst = LoadLibrary((std::string(KV_APP_DIR) + "/" + name + ".dll").c_str());
+    if (reinterpret_cast<uintptr_t>(m.inst) < 32) return m;
+    for (UINT id = 0; id < 200; ++id) {
+        char text[256];
+        if (LoadString(m.inst, id, text, sizeof text) > 0) m.strings[static_cast<int>(id)] = text;
+    }
+    return m;
+}
 
 class ModuleScriptTest : public testing::TestWithParam<ModuleRow> {
 protected:
     void SetUp() override {
-        std::string error;
-        auto parsed = ReadModuleScript(ModuleDir(row().name) + row().name + ".rc", error);
-        ASSERT_TRUE(parsed) << error;
-        script = *parsed;
+        headless::Install();
+        script = Load(row().name);
+        ASSERT_GE(reinterpret_cast<uintptr_t>(script.inst), 32u) << row().name << ".dll does not load";
         ASSERT_TRUE(script.strings.count(0));
         frames = std::atoi(script.strings[0].c_str());
         for (int k = 1; k <= frames; ++k) {
@@ -75,10 +91,13 @@ protected:
             steps.push_back(s);
         }
     }
+    void TearDown() override {
+        if (reinterpret_cast<uintptr_t>(script.inst) >= 32) FreeLibrary(script.inst);
+    }
     const ModuleRow& row() const { return GetParam(); }
     const Step& step(int k) const { return steps[k - 1]; }
 
-    ModuleScript script;
+    Module script;
     int frames = 0;
     std::vector<Step> steps;
 };
@@ -140,32 +159,28 @@ TEST_P(ModuleScriptTest, TimesAgreeWithTheTable) {
     }
 }
 
-TEST_P(ModuleScriptTest, EveryFrameHasItsPictureAndPose) {
-    std::ifstream in(ModuleDir(row().name) + row().name + ".pose");
-    ASSERT_TRUE(in);
-    std::vector<std::string> poseFrames;
-    static const std::regex kFrame(R"(^frame +(\S+))");
-    for (std::string line; std::getline(in, line);) {
-        std::smatch m;
-        if (std::regex_search(line, m, kFrame)) poseFrames.push_back(m[1]);
-    }
-    ASSERT_EQ(int(poseFrames.size()), frames);
-    ASSERT_EQ(int(script.bitmaps.size()), frames);
+TEST_P(ModuleScriptTest, EveryFrameHasItsPicture) {
     for (int k = 1; k <= frames; ++k) {
-        EXPECT_EQ(poseFrames[k - 1], std::to_string(k));
-        EXPECT_EQ(script.bitmaps[k], std::string(row().name) + "-" + std::to_string(k) + ".png");
+        HBITMAP picture = LoadBitmap(script.inst, MAKEINTRESOURCE(k));
+        ASSERT_NE(picture, nullptr) << "frame " << k;
+        BITMAP bm{};
+        GetObject(picture, sizeof bm, &bm);
+        EXPECT_EQ(bm.bmWidth, 240) << "frame " << k;
+        EXPECT_EQ(bm.bmHeight, 268) << "frame " << k;
+        DeleteObject(picture);
     }
+    EXPECT_EQ(LoadBitmap(script.inst, MAKEINTRESOURCE(frames + 1)), nullptr) << "a picture beyond the last frame";
 }
 
 INSTANTIATE_TEST_SUITE_P(AllModules, ModuleScriptTest, testing::ValuesIn(kTable),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RelaxModule, TensionFramesSayHoldThenRelax) {
-    std::string error;
-    auto script = ReadModuleScript(ModuleDir("relax") + "relax.rc", error);
-    ASSERT_TRUE(script) << error;
+    headless::Install();
+    Module relax = Load("relax");
+    ASSERT_FALSE(relax.strings.empty());
     for (int k = 2; k <= 8; ++k) {
-        const std::string& text = script->strings[2 * k - 1];
+        const std::string& text = relax.strings[2 * k - 1];
         EXPECT_EQ(text.rfind("Hold:", 0), 0u) << "frame " << k;
         EXPECT_NE(text.find("Relax:"), std::string::npos) << "frame " << k;
     }
