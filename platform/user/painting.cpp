@@ -4,6 +4,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/gdi/gdi.h"
+#include "platform/user/controls/controls.h"
 #include "platform/user/menu.h"
 #include "platform/user/menu_draw.h"
 #include "platform/user/menu_track.h"
@@ -20,7 +21,16 @@ static gdi::Region VisibleClientRegion(const Window& w) {
     for (HWND ch : w.children) {
         Window* cw = Find(ch);
         if (!cw || !cw->visible) continue;
-        rgn.Subtract(RECT{o.x + cw->rect.left, o.y + cw->rect.top, o.x + cw->rect.right, o.y + cw->rect.bottom});
+        RECT r{o.x + cw->rect.left, o.y + cw->rect.top, o.x + cw->rect.right, o.y + cw->rect.bottom};
+        if (IsHollowFrame(ch) && r.right - r.left > 2 && r.bottom - r.top > 2) {
+            // Only the frame's border: the parent draws inside it (a chart in its frame).
+            rgn.Subtract(RECT{r.left, r.top, r.right, r.top + 1});
+            rgn.Subtract(RECT{r.left, r.bottom - 1, r.right, r.bottom});
+            rgn.Subtract(RECT{r.left, r.top, r.left + 1, r.bottom});
+            rgn.Subtract(RECT{r.right - 1, r.top, r.right, r.bottom});
+        } else {
+            rgn.Subtract(r);
+        }
     }
     for (const Window* p = w.IsChild() ? Find(w.parent) : nullptr; p; p = p->IsChild() ? Find(p->parent) : nullptr) {
         POINT po = SurfaceOrigin(*p);

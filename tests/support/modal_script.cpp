@@ -1,5 +1,7 @@
 #include "support/modal_script.h"
 
+#include <gtest/gtest.h>
+
 #include "app/main_window.h"
 
 namespace kvtest {
@@ -23,6 +25,8 @@ ModalScript::ModalScript(headless::HeadlessBackend& desk, uint32_t periodMs) : d
 }
 
 ModalScript::~ModalScript() {
+    EXPECT_TRUE(steps_.empty()) << steps_.size() << " steps did not run";
+    EXPECT_EQ(cancelled_, 0) << "the script had to cancel a dialog left open";
     KillTimer(window_, kStepTimer);
     DestroyWindow(window_);
     running = nullptr;
@@ -60,14 +64,22 @@ std::string ModalScript::Title(HWND hwnd) {
     return text;
 }
 
-void ModalScript::Key(WPARAM vk, char ch) {
+std::string ModalScript::Text(HWND dlg, int id) { return ItemText(dlg, id); }
+
+void ModalScript::Inject(backend::Event e) {
+    e.window = static_cast<backend::WindowId>(HandleValue(GetActiveWindow()));
+    desk_.Inject(e);
+}
+
+void ModalScript::Key(UINT vk, UINT ch, bool alt) {
     backend::Event e{};
     e.kind = backend::Event::Kind::KeyDown;
-    e.vk = static_cast<UINT>(vk);
-    e.ch = static_cast<unsigned char>(ch);
-    desk_.Inject(e);
+    e.vk = vk;
+    e.ch = ch;
+    e.alt = alt;
+    Inject(e);
     e.kind = backend::Event::Kind::KeyUp;
-    desk_.Inject(e);
+    Inject(e);
 }
 
 void ModalScript::AltKey(char letter) {
@@ -75,21 +87,27 @@ void ModalScript::AltKey(char letter) {
     e.kind = backend::Event::Kind::KeyDown;
     e.vk = VK_MENU;
     e.alt = true;
-    desk_.Inject(e);
+    Inject(e);
     const char upper = letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
     e.vk = static_cast<UINT>(upper);
     e.ch = static_cast<unsigned char>(letter);
-    desk_.Inject(e);
+    Inject(e);
     e.kind = backend::Event::Kind::KeyUp;
-    desk_.Inject(e);
+    Inject(e);
     e.vk = VK_MENU;
     e.ch = 0;
     e.alt = false;
-    desk_.Inject(e);
+    Inject(e);
 }
 
-// A press and release in the middle of a control of the active top-level window.
 void ModalScript::Click(HWND control) {
+    RECT r;
+    GetWindowRect(control, &r);
+    Click(control, static_cast<int>(r.right - r.left) / 2, static_cast<int>(r.bottom - r.top) / 2);
+}
+
+// A press and release at a point of a control of its top-level window.
+void ModalScript::Click(HWND control, int x, int y) {
     HWND top = control;
     while (GetWindowLong(top, GWL_STYLE) & WS_CHILD) top = GetParent(top);  // a dialog's parent is its owner
     RECT r;
@@ -97,14 +115,20 @@ void ModalScript::Click(HWND control) {
     POINT origin{0, 0};
     ClientToScreen(top, &origin);
     backend::Event e{};
+    e.kind = backend::Event::Kind::ButtonDown;
     e.window = static_cast<backend::WindowId>(HandleValue(top));
     e.button = 1;
-    e.x = static_cast<int>((r.left + r.right) / 2 - origin.x);
-    e.y = static_cast<int>((r.top + r.bottom) / 2 - origin.y);
-    e.kind = backend::Event::Kind::ButtonDown;
+    e.x = static_cast<int>(r.left - origin.x) + x;
+    e.y = static_cast<int>(r.top - origin.y) + y;
     desk_.Inject(e);
     e.kind = backend::Event::Kind::ButtonUp;
     desk_.Inject(e);
+}
+
+uint32_t ModalScript::Pixel(HWND top, int x, int y) const {
+    const headless::WindowState* s = desk_.Window(static_cast<backend::WindowId>(HandleValue(top)));
+    if (!s || x < 0 || y < 0 || x >= s->presentedWidth || y >= s->presentedHeight) return 0xFFFFFFFF;
+    return s->presented[static_cast<size_t>(y) * s->presentedWidth + x];
 }
 
 static std::vector<std::string> Items(HWND dlg, int id, UINT countMsg, UINT textMsg) {

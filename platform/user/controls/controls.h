@@ -27,6 +27,8 @@ int FontLineHeight(HFONT font);
 // Clicks a button as the mouse or the space bar would (dialog mnemonics, arrows).
 void ClickButton(HWND button);
 bool IsClass(HWND hwnd, const char* lowerName);
+// A static frame paints only its border: what lies inside belongs to the parent.
+bool IsHollowFrame(HWND hwnd);
 
 // The bevelled look.
 void FillSolid(HDC hdc, const RECT& rc, COLORREF c);

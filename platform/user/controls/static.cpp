@@ -60,6 +60,11 @@ void Paint(HWND hwnd, HDC hdc) {
 
 }  // namespace
 
+bool IsHollowFrame(HWND hwnd) {
+    Window* w = Find(hwnd);
+    return w && IsClass(hwnd, "static") && LookOf(w->style).frame;
+}
+
 LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Window* w = Find(hwnd);
     if (!w) return 0;

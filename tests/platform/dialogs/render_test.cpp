@@ -169,3 +169,58 @@ TEST_F(Rendering, MessageBoxWithItsIcon) {
 }
 
 }  // namespace
+
+namespace {
+
+// A dialog that draws a line across its black frame, as a chart does.
+BOOL ChartProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_PAINT) {
+        PAINTSTRUCT ps;
+        HDC hdc = BeginPaint(dlg, &ps);
+        RECT r;
+        GetWindowRect(GetDlgItem(dlg, 150), &r);
+        POINT tl{r.left, r.top}, br{r.right, r.bottom};
+        ScreenToClient(dlg, &tl);
+        ScreenToClient(dlg, &br);
+        const int mid = (tl.y + br.y) / 2;
+        MoveTo(hdc, tl.x - 5, mid);
+        LineTo(hdc, br.x + 5, mid);
+        EndPaint(dlg, &ps);
+        return FALSE;
+    }
+    return RecordingProc(dlg, msg, wParam, lParam);
+}
+
+TEST_F(Rendering, AParentDrawsInsideAFrameButNotOnItsBorder) {
+    res::DialogTemplate t;
+    t.cx = 120;
+    t.cy = 100;
+    t.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME;
+    t.items = {Item("static", "", 150, 10, 10, 60, 60, SS_BLACKFRAME),
+               Item("static", "", 151, 80, 10, 30, 30, SS_BLACKRECT)};
+    auto check = [&](const char* when) {
+        HWND frame = GetDlgItem(dlg, 150);
+        RECT r;
+        GetClientRect(frame, &r);
+        EXPECT_EQ(Pixel(frame, r.right / 2, r.bottom / 2), 0x000000u) << when << ": the line inside the frame";
+        EXPECT_EQ(Pixel(frame, r.right / 2, r.bottom / 2 + 3), 0xC0C0C0u) << when << ": beside it the dialog's gray";
+        for (int x = 0; x < r.right; ++x)
+            EXPECT_EQ(Pixel(frame, x, 0), 0x000000u) << when << ": top border at " << x;
+        for (int y = 0; y < r.bottom; ++y)
+            EXPECT_EQ(Pixel(frame, r.right - 1, y), 0x000000u) << when << ": right border at " << y;
+    };
+    Then([&] {
+        check("first paint");
+        RECT all;
+        GetClientRect(dlg, &all);
+        InvalidateRect(dlg, &all, TRUE);  // the parent erases, the frame is not invalidated
+    });
+    Then([&] {
+        check("after the parent alone repainted");
+        EXPECT_EQ(Pixel(GetDlgItem(dlg, 151), 10, 10), 0x000000u) << "a filled rectangle still clips its parent";
+        Key(VK_ESCAPE);
+    });
+    Run(t, ChartProc);
+}
+
+}  // namespace
