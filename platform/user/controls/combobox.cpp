@@ -458,13 +458,7 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg >= CB_GETEDITSEL && msg <= CB_SHOWDROPDOWN) return ListMessage(hwnd, msg, wParam, lParam);
     switch (msg) {
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC hdc = BeginPaint(hwnd, &ps);
-        if (hdc) Paint(hwnd, hdc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
+    case WM_PAINT: PaintControl(hwnd, Paint); return 0;
     case WM_SETFOCUS:
         if (d->simple) {
             SetFocus(EditOf(hwnd));

@@ -125,4 +125,26 @@ void DrawPattern(HDC hdc, int x, int y, const std::vector<const char*>& rows) {
     }
 }
 
+void PaintControl(HWND hwnd, void (*paint)(HWND, HDC)) {
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(hwnd, &ps);
+    if (hdc) paint(hwnd, hdc);
+    EndPaint(hwnd, &ps);
+}
+
+LRESULT ControlFont(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    Window* w = Find(hwnd);
+    if (!w) return 0;
+    if (msg == WM_GETFONT) return static_cast<LRESULT>(HandleValue(w->font));
+    w->font = HandleFromValue<HFONT>(wParam);
+    if (lParam) InvalidateRect(hwnd, nullptr, FALSE);
+    return 0;
+}
+
+LRESULT SetControlText(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    LRESULT r = DefWindowProc(hwnd, WM_SETTEXT, wParam, lParam);
+    InvalidateRect(hwnd, nullptr, FALSE);
+    return r;
+}
+
 }  // namespace user

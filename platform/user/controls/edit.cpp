@@ -183,13 +183,7 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!d) return DefWindowProc(hwnd, msg, wParam, lParam);
     switch (msg) {
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC hdc = BeginPaint(hwnd, &ps);
-        if (hdc) Paint(hwnd, hdc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
+    case WM_PAINT: PaintControl(hwnd, Paint); return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         Redraw(hwnd);
@@ -228,10 +222,7 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_ENABLE: Redraw(hwnd); return 0;
     case WM_SETFONT:
-        w->font = HandleFromValue<HFONT>(wParam);
-        if (lParam) Redraw(hwnd);
-        return 0;
-    case WM_GETFONT: return static_cast<LRESULT>(HandleValue(w->font));
+    case WM_GETFONT: return ControlFont(hwnd, msg, wParam, lParam);
     default: return DefWindowProc(hwnd, msg, wParam, lParam);
     }
 }

@@ -8,6 +8,7 @@
 #include "exercises/player.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/kernel/modules.h"
+#include "platform/kernel/resources.h"
 
 namespace fs = std::filesystem;
 
@@ -21,6 +22,7 @@ protected:
         char pattern[] = "/tmp/kestravoln-modules-XXXXXX";
         dir = mkdtemp(pattern);
         kv::SetExecutablePath((dir / "kestravo.exe").string());
+        res::ProgramInstance();  // the program counts among the live instances from here on
     }
     void TearDown() override {
         ReleaseExerciseModule();
@@ -75,17 +77,17 @@ TEST_F(ModuleLoading, NothingToLoadGivesNoFramesAndNoReads) {
 TEST_F(ModuleLoading, LoadingAgainReleasesTheFirstAndReleaseIsOnce) {
     Provide("neck.dll");
     Provide("face.dll");
-    const int before = kv::LiveInstances();
     int16_t frames = 0;
     LoadExerciseModule(4, frames);
+    const int withOne = kv::LiveInstances();
     LoadExerciseModule(3, frames);
     EXPECT_EQ(Loaded(), "face.dll");
-    EXPECT_EQ(kv::LiveInstances(), before + 1) << "one module at a time";
+    EXPECT_EQ(kv::LiveInstances(), withOne) << "one module at a time";
     ReleaseExerciseModule();
     EXPECT_EQ(currentModule, nullptr);
-    EXPECT_EQ(kv::LiveInstances(), before);
+    EXPECT_EQ(kv::LiveInstances(), withOne - 1);
     ReleaseExerciseModule();
-    EXPECT_EQ(kv::LiveInstances(), before);
+    EXPECT_EQ(kv::LiveInstances(), withOne - 1);
 }
 
 TEST_F(ModuleLoading, DefaultsReadTheModulesOwnParameters) {
