@@ -13,14 +13,7 @@ RECT chartRect{};
 constexpr float kPerMillisecond = 1.0f / 60000.0f;
 constexpr float kFourteenth = 1.0f / 14.0f;
 
-static void ComputeChartRect(HWND dlg) {
-    RECT d, c;
-    GetWindowRect(dlg, &d);
-    GetWindowRect(GetDlgItem(dlg, KBD_CHART), &c);
-    const LONG ox = d.left + GetSystemMetrics(SM_CXDLGFRAME);
-    const LONG oy = d.top + GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYDLGFRAME);
-    chartRect = RECT{c.left - ox, c.top - oy, c.right - ox, c.bottom - oy};
-}
+static void ComputeChartRect(HWND dlg) { ControlRectInCaptionedDialog(dlg, KBD_CHART, &chartRect); }
 
 void ClampChartPoint(const RECT& rc, float& x, float& y) {
     if (x >= static_cast<float>(rc.right)) x = static_cast<float>(rc.right - 2);

@@ -42,14 +42,7 @@ int16_t RowToFrame(int16_t s, int16_t n) {
     return c == s && f < n ? static_cast<int16_t>(f) : n;
 }
 
-static void ComputePreviewRect(HWND dlg) {
-    RECT d, c;
-    GetWindowRect(dlg, &d);
-    GetWindowRect(GetDlgItem(dlg, CFG_PREVIEW), &c);
-    const LONG ox = d.left + GetSystemMetrics(SM_CXDLGFRAME);
-    const LONG oy = d.top + GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYDLGFRAME);
-    previewRect = RECT{c.left - ox, c.top - oy, c.right - ox, c.bottom - oy};
-}
+static void ComputePreviewRect(HWND dlg) { ControlRectInCaptionedDialog(dlg, CFG_PREVIEW, &previewRect); }
 
 static void AddRow(HWND dlg, int value) {
     char text[8];

@@ -177,12 +177,7 @@ void PlayerCommand(HWND hwnd, int16_t id) {
     switch (id) {
     case IDM_TOSTART:
         player.seqPos = 1;
-        player.manualStep = 1;
-        player.frame = 0;
-        player.countdown = 0;
-        player.forward = 0;
-        player.loopStep = 0;
-        break;
+        [[fallthrough]];
     case IDM_PREVEXERCISE:
         player.manualStep = 1;
         player.frame = 0;

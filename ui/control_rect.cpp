@@ -11,3 +11,12 @@ void ControlRectInDialog(HWND dialog, int id, RECT* rect, int metric) {
     rect->right = c.right - d.left - f;
     rect->bottom = c.bottom - d.top - v;
 }
+
+void ControlRectInCaptionedDialog(HWND dialog, int id, RECT* rect) {
+    RECT d, c;
+    GetWindowRect(dialog, &d);
+    GetWindowRect(GetDlgItem(dialog, id), &c);
+    const LONG ox = d.left + GetSystemMetrics(SM_CXDLGFRAME);
+    const LONG oy = d.top + GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYDLGFRAME);
+    *rect = RECT{c.left - ox, c.top - oy, c.right - ox, c.bottom - oy};
+}

@@ -39,6 +39,9 @@ void PrepareGrayBackground(HDC dc);
 // 4 pixels left and 6 up; metric is the vertical offset's system metric
 // (SM_CYCAPTION with a caption, SM_CYDLGFRAME without).
 void ControlRectInDialog(HWND dialog, int id, RECT* rect, int metric);
+// A control's rectangle in the client coordinates of a dialog with a caption
+// and a dialog frame, found from the two window rectangles.
+void ControlRectInCaptionedDialog(HWND dialog, int id, RECT* rect);
 
 // The dialog colour convention for WM_CTLCOLOR (wParam the control's context):
 // light-gray background colour and the stock light-gray brush.
