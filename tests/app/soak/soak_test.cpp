@@ -58,6 +58,7 @@ void Print(const char* when, const Footprint& f) {
 }
 
 constexpr uint32_t kHourMs = 60 * 60 * 1000;
+int ringWraps = 0;
 
 // Key releases and left, middle and right clicks spread over the next hour.
 void DesktopInput(kvtest::Program& p, int events) {
@@ -124,7 +125,9 @@ void Day(kvtest::Program& p, int day) {
         } else if (what == 5) {
             WriteActivityReport((p.dir() / "active01.txt").c_str());
         }
+        const int16_t before = activityRing.currentMinute;
         p.Run(kHourMs);
+        if (activityRing.currentMinute < before) ++ringWraps;  // an hour is less than the ring's 600 minutes
     }
 }
 
@@ -140,25 +143,18 @@ TEST(Soak, ThirtyDaysLeaveEveryCountWhereTheFirstDayLeftIt) {
     Day(p, 0);
     const Footprint first = Measure();
     Print("after day 1", first);
-    int wraps = 0;
-    int16_t lastMinute = activityRing.currentMinute;
-    int breaks = 0;
-    bool wasIconic = IsIconic(p.main()) != 0;
     for (int day = 1; day < 30; ++day) {
         const uint64_t before = p.desk().NowMs();
         Day(p, day);
         EXPECT_GE(p.desk().NowMs() - before, 24ull * kHourMs);
-        if (activityRing.currentMinute < lastMinute) ++wraps;
-        lastMinute = activityRing.currentMinute;
-        const bool iconic = IsIconic(p.main()) != 0;
-        if (wasIconic && !iconic) ++breaks;
-        wasIconic = iconic;
     }
     const Footprint last = Measure();
     Print("after day 30", last);
-    std::printf("virtual days 30, tick now %llu, ring minute %d (started at %d), beeps %d\n",
+    std::printf("virtual days 30, tick now %llu, ring minute %d (started at %d), ring wraps %d, "
+                "beeps %d\n",
                 static_cast<unsigned long long>(p.desk().NowMs()), activityRing.currentMinute, startMinute,
-                p.desk().beeps);
+                ringWraps, p.desk().beeps);
+    EXPECT_GE(ringWraps, 60) << "the ring wrapped many times";
 
     EXPECT_GT(p.desk().NowMs(), 0x100000000ull) << "the tick count wrapped";
     EXPECT_GT(ActivityTotal(), 0) << "the desktop input was counted";
@@ -171,7 +167,9 @@ TEST(Soak, ThirtyDaysLeaveEveryCountWhereTheFirstDayLeftIt) {
     EXPECT_EQ(last.windows, first.windows);
     EXPECT_EQ(last.instances, first.instances);
     EXPECT_EQ(last.fds, first.fds);
-    if (!kSanitized) EXPECT_LE(last.rssKb, first.rssKb + 512) << "resident memory grew";
+    if (!kSanitized) {
+        EXPECT_LE(last.rssKb, first.rssKb + 512) << "resident memory grew";
+    }
     std::ifstream report(p.dir() / "active01.txt");
     int lines = 0;
     for (std::string line; std::getline(report, line);) ++lines;
