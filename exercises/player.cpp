@@ -78,12 +78,21 @@ void AdvanceFrame(HWND hwnd) {
     else
         player.frame = static_cast<int16_t>(player.frame + (player.forward ? 1 : -1));
     if (player.loopStep != 0 && (player.frame < 1 || player.frame > player.frameCount)) {
-        // A loop whose marks point outside the module ends here.
+        // A loop whose marks point outside the module ends the module: going
+        // on inside it could lead into the same loop and out again for ever.
         player.loopStep = 0;
         player.countdown = 0;
-        if (player.frame < 1) player.frame = 1;
+        player.frame = player.frameCount > 0 ? player.frameCount : 1;
+        player.textId = static_cast<int16_t>(2 * player.frame - 1);
+        KillTimer(hwnd, IDT_PLAYER);
+        ArmPlayerTimer(hwnd, 1000);
+        InvalidateRect(hwnd, &rcPicture, FALSE);
+        return;
     }
     player.textId = static_cast<int16_t>(2 * player.frame - 1);
+    // A frame without a parameter string is an ordinary frame: the loop mark
+    // of the frame before would otherwise start its loop again for ever.
+    StepParameters.stepLoop = 0;
     ReadStepParameters(player.frame, ModuleAt(player.seqPos));
     KillTimer(hwnd, IDT_PLAYER);
     int period;
@@ -162,7 +171,8 @@ void PlayerTick(HWND hwnd) {
     // A count that reaches 0 steps at the following tick, not at once.
     if (player.countdown != 0) {
         AdvanceFrame(hwnd);
-        if (player.loopStep <= 0) {
+        // A loop that ended inside the step has left nothing to count.
+        if (player.loopStep <= 0 && player.countdown > 0) {
             --player.countdown;
             InvalidateRect(hwnd, &rcStatus, FALSE);
         }

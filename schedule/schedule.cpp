@@ -59,6 +59,16 @@ void ParseClockText(const char* text) {
     if (count < 4) lstrcpy(clockSuffix, SuffixOfHour(clockHour));
 }
 
+// Fields that are missing or not numbers read as 0, and the moment is taken
+// modulo one day, so a hand-edited list still gives real times to compare.
+void NormalizeClockText(char* text, int room) {
+    clockHour = clockMinute = clockSecond = 0;
+    ParseClockText(text);
+    char normal[10];
+    FormatTimeOfDay(normal, SecondsOfDay(clockHour, clockMinute, clockSecond));
+    wsprintfn(text, static_cast<size_t>(room), "%s", normal);
+}
+
 // In the interval modes only entry 0's sequence is used; the interval is
 // taken modulo one day, so a hand-edited negative value still gives a time.
 static void IntervalBreak() {

@@ -36,6 +36,8 @@ extern char afternoonText[5];
 
 void ReadTimeFormat();
 void ParseClockText(const char* text);
+// Replaces a time text by HH:MM:SS of the moment of the day it reads as.
+void NormalizeClockText(char* text, int room);
 void ComputeNextBreak();
 void ComputeFirstBreak();
 void CheckBreakTime(HWND hwnd);

@@ -41,7 +41,8 @@ void LoadSettings() {
 }
 
 // A token too long for timeText is taken cut, so that every later entry
-// stays paired with its own "SeqList%d".
+// stays paired with its own "SeqList%d"; a token that is no time becomes
+// the time it reads as, so the next break is always a time of day.
 void LoadTimeList() {
     char text[250];
     GetPrivateProfileString(kSettingsSection, "TimeList", "08:30:00,16:30:00,10:30:00,14:30:00", text, sizeof text,
@@ -49,8 +50,10 @@ void LoadTimeList() {
     breakCount = 0;
     const char* p = text;
     while (breakCount < kBreakCapacity &&
-           NextToken(p, ",", breakList[breakCount].timeText, sizeof breakList[breakCount].timeText))
+           NextToken(p, ",", breakList[breakCount].timeText, sizeof breakList[breakCount].timeText)) {
+        NormalizeClockText(breakList[breakCount].timeText, sizeof breakList[breakCount].timeText);
         ++breakCount;
+    }
     for (int16_t i = 0; i < breakCount; ++i) LoadSequence(i);
 }
 

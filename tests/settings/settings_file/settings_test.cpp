@@ -209,8 +209,7 @@ TEST_F(Settings, AnOverlongTimeIsCutAndKeepsItsSequencePairing) {
     Put("SeqList1", "100,105,111");
     LoadTimeList();
     ASSERT_EQ(breakCount, 2);
-    EXPECT_STREQ(breakList[0].timeText, "08:30:00.");
-    EXPECT_EQ(std::strlen(breakList[0].timeText), 9u);
+    EXPECT_STREQ(breakList[0].timeText, "08:30:00") << "cut, then read as the time it begins with";
     EXPECT_STREQ(breakList[1].timeText, "10:00:00");
     EXPECT_EQ(breakList[1].seq[1], 105);
 }
