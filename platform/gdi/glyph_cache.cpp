@@ -10,7 +10,7 @@
 namespace gdi {
 namespace {
 
-// Bytes are Windows-1252 text: Latin-1 with typographic marks in 0x80..0x9F.
+// Bytes are cp1252 text: Latin-1 with typographic marks in 0x80..0x9F.
 constexpr std::array<uint16_t, 32> kHighControls = {
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
