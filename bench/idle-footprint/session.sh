@@ -5,18 +5,24 @@
 
 session_pids=()
 
+# A process and everything it started, the deepest first.
+session_tree() {
+    local c
+    for c in $(ps -o pid= --ppid "$1" 2>/dev/null); do session_tree "$c"; done
+    echo "$1"
+}
+
+# Ends the buses and the services they started for the program.
 session_stop() {
     local p
-    for p in "${session_pids[@]}"; do kill "$p" 2>/dev/null; done
+    for p in "${session_pids[@]}"; do kill $(session_tree "$p") 2>/dev/null; done
     session_pids=()
 }
 
+# Prints the bus's address; its PID lands in CONFIG.pid (this runs in a
+# command substitution, so it cannot add to session_pids itself).
 session_bus() {
-    local config=$1 address pid
-    address=$(dbus-daemon --config-file="$config" --fork --print-address=1 --print-pid=3 3>"$config.pid") || return 1
-    pid=$(cat "$config.pid")
-    session_pids+=("$pid")
-    echo "$address"
+    dbus-daemon --config-file="$1" --fork --print-address=1 --print-pid=3 3>"$1.pid"
 }
 
 session_start() {
@@ -41,12 +47,14 @@ session_start() {
 </busconfig>
 CONF
     DBUS_SESSION_BUS_ADDRESS=$(session_bus "$dir/bus/session.conf") || return 1
+    session_pids+=("$(cat "$dir/bus/session.conf.pid")")
     export DBUS_SESSION_BUS_ADDRESS
     if [ -n "$system" ]; then
         sed -e 's|<type>session</type>|<type>system</type>|' -e '/standard_session_servicedirs/d' \
             -e "s|unix:dir=$dir/bus|unix:path=$dir/bus/system_bus_socket|" \
             "$dir/bus/session.conf" >"$dir/bus/system.conf"
         DBUS_SYSTEM_BUS_ADDRESS=$(session_bus "$dir/bus/system.conf") || return 1
+        session_pids+=("$(cat "$dir/bus/system.conf.pid")")
         export DBUS_SYSTEM_BUS_ADDRESS
     fi
 }
