@@ -95,3 +95,25 @@ screenshot() {
 
 # pixel PNG X Y: srgb(r,g,b)
 pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
+
+# program_folder: a copy of the built program in the test's own folder (so its
+# settings file and report land there) and a fresh home for it; sets prog and
+# home, or skips when the program is not built. The settings file is the
+# caller's to write into $prog/kestravo.ini before program_start.
+program_folder() {
+    local exe=$E2E_BUILD/app/kestravo.exe
+    [ -x "$exe" ] || skip "the program is not built"
+    home=$E2E_OUT/home
+    prog=$E2E_OUT/program
+    mkdir -p "$home" "$prog"
+    cp "$exe" "$E2E_BUILD"/app/*.dll "$E2E_BUILD"/app/kestravo.hlp "$prog/"
+    export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_RUNTIME_DIR=$home
+}
+
+# program_start: starts the program of program_folder; sets program_pid and
+# win, the main window's id (empty when none appeared).
+program_start() {
+    start program "$prog/kestravo.exe"
+    program_pid=$START_PID
+    win=$(timeout 10 xdotool search --sync --classname '^kestravoln$' 2>/dev/null | head -1)
+}

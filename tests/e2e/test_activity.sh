@@ -1,13 +1,7 @@
 # The Keyboard Activity dialog counts what is typed and clicked in another
 # client's window: its saved report grows by exactly those events. Then a
 # screenshot of each dialog of the File menu.
-exe=$E2E_BUILD/app/kestravo.exe
-[ -x "$exe" ] || skip "the program is not built"
-
-home=$E2E_OUT/home
-prog=$E2E_OUT/program
-mkdir -p "$home" "$prog"
-cp "$exe" "$E2E_BUILD"/app/*.dll "$E2E_BUILD"/app/kestravo.hlp "$prog/"
+program_folder
 # Shown at start, no break for hours.
 cat >"$prog/kestravo.ini" <<INI
 [Kestravoln]
@@ -16,11 +10,7 @@ start=0
 animate=0
 sound=0
 INI
-export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_RUNTIME_DIR=$home
-
-start program "$prog/kestravo.exe"
-program_pid=$START_PID
-win=$(timeout 10 xdotool search --sync --classname '^kestravoln$' 2>/dev/null | head -1)
+program_start
 [ -n "$win" ] || { fail "no program window"; return; }
 wait_state "$win" Normal || { fail "not shown at start: $(wm_state "$win")"; return; }
 sleep 0.5

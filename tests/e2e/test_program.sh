@@ -1,13 +1,7 @@
 # The real program on the desktop: minimized with a live "Next Break:"
 # caption, restored when a break is due, playing its frames, minimized again
 # by Escape; a second copy is refused.
-exe=$E2E_BUILD/app/kestravo.exe
-[ -x "$exe" ] || skip "the program is not built"
-
-home=$E2E_OUT/home
-prog=$E2E_OUT/program
-mkdir -p "$home" "$prog"
-cp "$exe" "$E2E_BUILD"/app/*.dll "$E2E_BUILD"/app/kestravo.hlp "$prog/"
+program_folder
 # A break 12 seconds from now, playing the face exercises.
 due=$(date -d '+12 seconds' +%H:%M:%S)
 cat >"$prog/kestravo.ini" <<INI
@@ -17,11 +11,7 @@ TimeList=$due
 SeqList0=100,103,111
 animate=1
 INI
-export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_RUNTIME_DIR=$home
-
-start program "$prog/kestravo.exe"
-program_pid=$START_PID
-win=$(timeout 10 xdotool search --sync --classname '^kestravoln$' 2>/dev/null | head -1)
+program_start
 [ -n "$win" ] || { fail "no program window"; return; }
 wait_state "$win" Iconic || fail "not minimized at start: $(wm_state "$win")"
 # The countdown caption is live from the first tick on.
