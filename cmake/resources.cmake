@@ -48,3 +48,19 @@ function(kv_add_program_resources executable script)
   target_sources(${executable} PRIVATE ${base}.cpp)
   add_dependencies(${executable} ${executable}_resources)
 endfunction()
+
+# kv_runs_program(<target>)
+#   A test or benchmark that starts the whole program on the headless backend
+#   (tests/support/program.h): the program's code and resources linked in, the
+#   folder of the built modules known as KV_APP_DIR, every module built first.
+function(kv_runs_program target)
+  target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/program.cpp)
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(${target} PRIVATE kv_program)
+  target_compile_definitions(${target} PRIVATE KV_APP_DIR="${CMAKE_BINARY_DIR}/app")
+  kv_add_program_resources(${target} ${CMAKE_SOURCE_DIR}/resources/kestravo.rc
+    INCLUDES ${CMAKE_BINARY_DIR}/art DEPENDS ${kv_art_pictures})
+  foreach(m begin relax quick face neck shldrs wrist fingers back legs circ end)
+    add_dependencies(${target} kv_module_${m})
+  endforeach()
+endfunction()
