@@ -45,5 +45,10 @@ int wsprintfn(LPSTR buf, size_t room, LPCSTR format, ...) __attribute__((format(
 // wsprintf takes only arrays, so it always knows the room it may fill.
 template <size_t N, class... Args>
 int wsprintf(char (&buf)[N], LPCSTR format, Args... args) {
+    // Callers pass literals; the check cannot see through the template.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-security"
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
     return wsprintfn(buf, N, format, args...);
+#pragma GCC diagnostic pop
 }

@@ -28,6 +28,13 @@ bool DecodePng(std::span<const uint8_t> file, Rgba& out, std::string& error) {
                 " is outside 1 to " + std::to_string(res::format::kMaxImageSide);
         return false;
     }
+    // A tiny file may declare a huge picture; refuse it before decoding into memory.
+    if (static_cast<uint64_t>(image.width) * image.height > kMaxPicturePixels) {
+        png_image_free(&image);
+        error = "picture size " + std::to_string(image.width) + "x" + std::to_string(image.height) +
+                " has more than " + std::to_string(kMaxPicturePixels) + " pixels";
+        return false;
+    }
     image.format = PNG_FORMAT_RGBA;
     out.width = static_cast<int>(image.width);
     out.height = static_cast<int>(image.height);

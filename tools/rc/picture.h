@@ -16,6 +16,9 @@ struct Rgba {
     std::vector<uint8_t> pixels;  // r, g, b, a; rows top-down, no padding
 };
 
+// Far above any picture the program shows (2048 x 2048), so a picture never needs more than 16 MB.
+constexpr uint64_t kMaxPicturePixels = 1u << 22;
+
 // False with a reason for anything that is not a readable PNG.
 bool DecodePng(std::span<const uint8_t> file, Rgba& out, std::string& error);
 

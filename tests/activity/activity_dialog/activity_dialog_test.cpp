@@ -138,13 +138,27 @@ TEST_F(ActivityDialog, LabelsAndStatisticsFollowTheRing) {
         });
         s.Then([&] {
             SCOPED_TRACE(c.name);
-            if (c.hAxis) EXPECT_EQ(Labels(KBD_FIRSTHAXIS, KBD_LASTHAXIS), c.hAxis);
-            if (c.vAxis) EXPECT_EQ(Labels(KBD_VAXIS1, KBD_VAXIS4), c.vAxis);
-            if (c.maximum) EXPECT_EQ(Text(KBD_MAXIMUM), c.maximum);
-            if (c.minimum) EXPECT_EQ(Text(KBD_MINIMUM), c.minimum);
-            if (c.total) EXPECT_EQ(Text(KBD_TOTAL), c.total);
-            if (c.average) EXPECT_EQ(Text(KBD_AVERAGE), c.average);
-            if (c.elapsed) EXPECT_EQ(Text(KBD_ELAPSED), c.elapsed);
+            if (c.hAxis) {
+                EXPECT_EQ(Labels(KBD_FIRSTHAXIS, KBD_LASTHAXIS), c.hAxis);
+            }
+            if (c.vAxis) {
+                EXPECT_EQ(Labels(KBD_VAXIS1, KBD_VAXIS4), c.vAxis);
+            }
+            if (c.maximum) {
+                EXPECT_EQ(Text(KBD_MAXIMUM), c.maximum);
+            }
+            if (c.minimum) {
+                EXPECT_EQ(Text(KBD_MINIMUM), c.minimum);
+            }
+            if (c.total) {
+                EXPECT_EQ(Text(KBD_TOTAL), c.total);
+            }
+            if (c.average) {
+                EXPECT_EQ(Text(KBD_AVERAGE), c.average);
+            }
+            if (c.elapsed) {
+                EXPECT_EQ(Text(KBD_ELAPSED), c.elapsed);
+            }
         });
     }
     s.Then([&] { s.Key(VK_ESCAPE); });

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <png.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -22,6 +23,7 @@ protected:
         dir = mkdtemp(name);
         fs::copy_file(fs::path(KV_FIXTURE_DIR) / "frame1.png", dir / "pic.png");
         Write("notpng.png", "this is text");
+        WriteHugePicture("huge.png");
         Write("guard.h", "#ifndef GUARD\n#define GUARD\n#define ID_ONE 1\nint Declared(int);\n#endif\n");
     }
     void TearDown() override { fs::remove_all(dir); }
@@ -29,6 +31,16 @@ protected:
     fs::path Write(const std::string& name, const std::string& text) {
         std::ofstream(dir / name) << text;
         return dir / name;
+    }
+    // A valid grey picture one column wider than the compiler takes.
+    void WriteHugePicture(const std::string& name) {
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        image.width = 2049;
+        image.height = 2048;
+        image.format = PNG_FORMAT_GRAY;
+        std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image), 0);
+        ASSERT_TRUE(png_image_write_to_file(&image, (dir / name).c_str(), 0, pixels.data(), 0, nullptr));
     }
     // The error message, or "" when the script compiles.
     std::string ErrorOf(const std::string& text) {
@@ -70,6 +82,7 @@ TEST_F(Scripts, ErrorsNameFileLineAndWhat) {
         {"\n1 BITMAP 4 \"missing.png\"\n", 2, "picture not found: missing.png"},
         {"1 BITMAP 3 \"pic.png\"\n", 1, "depth must be 1, 4, 8 or 24"},
         {"1 BITMAP 4 \"notpng.png\"\n", 1, "notpng.png: not a readable PNG"},
+        {"1 BITMAP 4 \"huge.png\"\n", 1, "picture size 2049x2048 has more than 4194304 pixels"},
         {"1 ICON 4 \"pic.png\" HOTSPOT 0, 0\n", 1, "HOTSPOT belongs to a CURSOR"},
         {"1 CURSOR 1 \"pic.png\" HOTSPOT 6, 0\n", 1, "hot spot x 6 is outside 0 to 5"},
         {"70000 BITMAP 4 \"pic.png\"\n", 1, "resource id 70000 is outside 0 to 65535"},
