@@ -265,7 +265,6 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     ButtonData* d = Data(hwnd);
     if (!d) return DefWindowProc(hwnd, msg, wParam, lParam);
     switch (msg) {
-    case WM_ERASEBKGND: return 1;
     case WM_PAINT: PaintControl(hwnd, Paint); return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
@@ -302,11 +301,7 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         w->style = (w->style & ~0xFFFF) | static_cast<LONG>(wParam & 0xFFFF);
         if (lParam) InvalidateRect(hwnd, nullptr, FALSE);
         return 0;
-    case WM_SETTEXT: return SetControlText(hwnd, wParam, lParam);
-    case WM_ENABLE: InvalidateRect(hwnd, nullptr, FALSE); return 0;
-    case WM_SETFONT:
-    case WM_GETFONT: return ControlFont(hwnd, msg, wParam, lParam);
-    default: return DefWindowProc(hwnd, msg, wParam, lParam);
+    default: return ControlDefProc(hwnd, msg, wParam, lParam);
     }
 }
 

@@ -457,7 +457,6 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!d) return DefWindowProc(hwnd, msg, wParam, lParam);
     if (msg >= CB_GETEDITSEL && msg <= CB_SHOWDROPDOWN) return ListMessage(hwnd, msg, wParam, lParam);
     switch (msg) {
-    case WM_ERASEBKGND: return 1;
     case WM_PAINT: PaintControl(hwnd, Paint); return 0;
     case WM_SETFOCUS:
         if (d->simple) {
@@ -501,7 +500,7 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SETFONT: SetFont(hwnd, wParam, lParam); return 0;
     case WM_GETFONT: return static_cast<LRESULT>(HandleValue(w->font));
     case WM_DESTROY: CloseUp(hwnd); return 0;
-    default: return DefWindowProc(hwnd, msg, wParam, lParam);
+    default: return ControlDefProc(hwnd, msg, wParam, lParam);
     }
 }
 

@@ -132,19 +132,24 @@ void PaintControl(HWND hwnd, void (*paint)(HWND, HDC)) {
     EndPaint(hwnd, &ps);
 }
 
-LRESULT ControlFont(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT ControlDefProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     Window* w = Find(hwnd);
     if (!w) return 0;
-    if (msg == WM_GETFONT) return static_cast<LRESULT>(HandleValue(w->font));
-    w->font = HandleFromValue<HFONT>(wParam);
-    if (lParam) InvalidateRect(hwnd, nullptr, FALSE);
-    return 0;
-}
-
-LRESULT SetControlText(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-    LRESULT r = DefWindowProc(hwnd, WM_SETTEXT, wParam, lParam);
-    InvalidateRect(hwnd, nullptr, FALSE);
-    return r;
+    switch (msg) {
+    case WM_ERASEBKGND: return 1;
+    case WM_SETTEXT: {
+        LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return r;
+    }
+    case WM_ENABLE: InvalidateRect(hwnd, nullptr, FALSE); return 0;
+    case WM_GETFONT: return static_cast<LRESULT>(HandleValue(w->font));
+    case WM_SETFONT:
+        w->font = HandleFromValue<HFONT>(wParam);
+        if (lParam) InvalidateRect(hwnd, nullptr, FALSE);
+        return 0;
+    default: return DefWindowProc(hwnd, msg, wParam, lParam);
+    }
 }
 
 }  // namespace user

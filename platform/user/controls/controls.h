@@ -27,11 +27,11 @@ int FontLineHeight(HFONT font);
 // Clicks a button as the mouse or the space bar would (dialog mnemonics, arrows).
 void ClickButton(HWND button);
 bool IsClass(HWND hwnd, const char* lowerName);
-// What every control does alike: paint through its own painter, keep its
-// font (WM_SETFONT and WM_GETFONT, redrawing when asked), take a new text.
+// What every control does alike: paint through its own painter; paint no
+// background apart, keep its font (WM_SETFONT and WM_GETFONT, redrawing when
+// asked), redraw on a new text or when enabled or disabled.
 void PaintControl(HWND hwnd, void (*paint)(HWND, HDC));
-LRESULT ControlFont(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-LRESULT SetControlText(HWND hwnd, WPARAM wParam, LPARAM lParam);
+LRESULT ControlDefProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // A static frame paints only its border: what lies inside belongs to the parent.
 bool IsHollowFrame(HWND hwnd);
 

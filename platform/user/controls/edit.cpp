@@ -182,7 +182,6 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     EditData* d = Data(hwnd);
     if (!d) return DefWindowProc(hwnd, msg, wParam, lParam);
     switch (msg) {
-    case WM_ERASEBKGND: return 1;
     case WM_PAINT: PaintControl(hwnd, Paint); return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
@@ -221,9 +220,7 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return r;
     }
     case WM_ENABLE: Redraw(hwnd); return 0;
-    case WM_SETFONT:
-    case WM_GETFONT: return ControlFont(hwnd, msg, wParam, lParam);
-    default: return DefWindowProc(hwnd, msg, wParam, lParam);
+    default: return ControlDefProc(hwnd, msg, wParam, lParam);
     }
 }
 

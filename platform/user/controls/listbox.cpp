@@ -217,7 +217,6 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!d) return DefWindowProc(hwnd, msg, wParam, lParam);
     if (msg >= LB_ADDSTRING && msg <= LB_SETTOPINDEX) return ListMessage(hwnd, msg, wParam, lParam);
     switch (msg) {
-    case WM_ERASEBKGND: return 1;
     case WM_PAINT: PaintControl(hwnd, Paint); return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
@@ -235,10 +234,7 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN: KeyDown(hwnd, wParam); return 0;
     case WM_CHAR: Char(hwnd, wParam); return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_ENABLE: Redraw(hwnd); return 0;
-    case WM_SETFONT:
-    case WM_GETFONT: return ControlFont(hwnd, msg, wParam, lParam);
-    default: return DefWindowProc(hwnd, msg, wParam, lParam);
+    default: return ControlDefProc(hwnd, msg, wParam, lParam);
     }
 }
 
