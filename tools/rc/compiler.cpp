@@ -94,7 +94,7 @@ private:
         Take();
         return true;
     }
-    void Expect(const char* p, const char* what) {
+    void Expect(const char* p, const std::string& what) {
         if (!AcceptPunct(p)) Fail(Peek(), std::string("expected '") + p + "' " + what + ", found " + Describe(Peek()));
     }
     void ExpectBegin(const char* what) {
@@ -268,13 +268,7 @@ private:
 
     res::DialogTemplate Dialog() {
         res::DialogTemplate d;
-        d.x = Coord("x");
-        Expect(",", "after the dialog's x");
-        d.y = Coord("y");
-        Expect(",", "after the dialog's y");
-        d.cx = Coord("width");
-        Expect(",", "after the dialog's width");
-        d.cy = Coord("height");
+        Rect(d, "dialog's");
         d.style = WS_POPUP | WS_BORDER | WS_SYSMENU;
         bool hasFont = false;
         for (;;) {
@@ -312,7 +306,7 @@ private:
             Expect(",", "after the control's class");
             item.style = Style(WS_CHILD | WS_VISIBLE);
             Expect(",", "after the control's style");
-            Rect(item);
+            Rect(item, "control's");
             return item;
         }
         for (const ControlKind& k : kControls) {
@@ -324,7 +318,7 @@ private:
             }
             item.id = static_cast<int>(Ranged("control id", -32768, 65535));
             Expect(",", "after the control id");
-            Rect(item);
+            Rect(item, "control's");
             item.style = WS_CHILD | WS_VISIBLE | k.style;
             if (AcceptPunct(",")) item.style = Style(item.style);
             return item;
@@ -332,14 +326,16 @@ private:
         if (kw.kind == Tok::End) Fail(kw, "DIALOG without END");
         Fail(kw, "expected a control (CONTROL, LTEXT, PUSHBUTTON, ...) or END, found " + Describe(kw));
     }
-    void Rect(res::DialogItem& item) {
-        item.x = Coord("x");
-        Expect(",", "after the control's x");
-        item.y = Coord("y");
-        Expect(",", "after the control's y");
-        item.cx = Coord("width");
-        Expect(",", "after the control's width");
-        item.cy = Coord("height");
+    // x, y, width, height of a dialog or a control.
+    template <class Placed>
+    void Rect(Placed& r, const std::string& whose) {
+        r.x = Coord("x");
+        Expect(",", "after the " + whose + " x");
+        r.y = Coord("y");
+        Expect(",", "after the " + whose + " y");
+        r.cx = Coord("width");
+        Expect(",", "after the " + whose + " width");
+        r.cy = Coord("height");
     }
 
     UINT MenuOptions() {
