@@ -58,6 +58,11 @@ void ModalScript::Tick() {
     }
 }
 
+void ModalScript::ExpectDone() const {
+    EXPECT_TRUE(Finished()) << "the dialog closed before the script ended";
+    EXPECT_EQ(Cancelled(), 0) << "the script had to cancel a dialog left open";
+}
+
 std::string ModalScript::Title(HWND hwnd) {
     char text[128] = "";
     GetWindowText(hwnd, text, sizeof text);
@@ -72,14 +77,7 @@ void ModalScript::Inject(backend::Event e) {
 }
 
 void ModalScript::Key(UINT vk, UINT ch, bool alt) {
-    backend::Event e{};
-    e.kind = backend::Event::Kind::KeyDown;
-    e.vk = vk;
-    e.ch = ch;
-    e.alt = alt;
-    Inject(e);
-    e.kind = backend::Event::Kind::KeyUp;
-    Inject(e);
+    desk_.InjectKey(static_cast<backend::WindowId>(HandleValue(GetActiveWindow())), vk, ch, alt);
 }
 
 void ModalScript::AltKey(char letter) {

@@ -28,6 +28,8 @@ public:
     bool Finished() const { return steps_.empty(); }
     size_t StepsLeft() const { return steps_.size(); }
     int Cancelled() const { return cancelled_; }
+    // The dialog took every step and closed by itself.
+    void ExpectDone() const;
 
     // The active window: the dialog or message box that is open.
     static HWND Top() { return GetActiveWindow(); }

@@ -6,6 +6,7 @@
 
 #include "app/main_window.h"
 #include "exercises/modules.h"
+#include "settings/settings_file.h"
 #include "platform/kernel/instance.h"
 #include "platform/kernel/modules.h"
 #include "platform/kernel/resources.h"
@@ -45,6 +46,12 @@ std::string Program::IniText() const {
     return s.str();
 }
 
+std::string Program::Setting(const char* key) const {
+    char text[512];
+    GetPrivateProfileString(kSettingsSection, key, "<none>", text, sizeof text, iniPath);
+    return text;
+}
+
 static headless::MessageFilter Accelerators(HACCEL accel) {
     return [accel](MSG& m) { return TranslateAccelerator(hwndMain, accel, &m) != 0; };
 }
@@ -81,15 +88,6 @@ void Program::Focus() {
     Run(1);
 }
 
-void Program::Key(UINT vk, UINT ch, bool alt) {
-    backend::Event e{};
-    e.kind = backend::Event::Kind::KeyDown;
-    e.vk = vk;
-    e.ch = ch;
-    e.alt = alt;
-    be_->Inject(e);
-    e.kind = backend::Event::Kind::KeyUp;
-    be_->Inject(e);
-}
+void Program::Key(UINT vk, UINT ch, bool alt) { be_->InjectKey(0, vk, ch, alt); }
 
 }  // namespace kvtest

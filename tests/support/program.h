@@ -21,6 +21,8 @@ public:
     HWND main() const { return hwnd_; }
     std::filesystem::path dir() const { return dir_; }
     std::string IniText() const;
+    // A key of the settings section as the program reads it, "<none>" when absent.
+    std::string Setting(const char* key) const;
 
     // The message loop for ms of virtual time, with the program's accelerators.
     void Run(uint32_t ms);

@@ -44,6 +44,35 @@ void HeadlessBackend::Inject(const backend::Event& e, uint64_t atMs) {
     script_.insert(it, s);
 }
 
+void HeadlessBackend::InjectKey(backend::WindowId window, UINT vk, UINT ch, bool alt, bool shift) {
+    backend::Event e{};
+    e.kind = backend::Event::Kind::KeyDown;
+    e.window = window;
+    e.vk = vk;
+    e.ch = ch;
+    e.alt = alt;
+    e.shift = shift;
+    Inject(e);
+    e.kind = backend::Event::Kind::KeyUp;
+    Inject(e);
+}
+
+void HeadlessBackend::InjectGlobalKey(UINT vk, bool up, uint64_t atMs) {
+    backend::Event e{};
+    e.kind = backend::Event::Kind::GlobalKey;
+    e.vk = vk;
+    e.up = up;
+    Inject(e, atMs);
+}
+
+void HeadlessBackend::InjectGlobalButton(int button, bool up, uint64_t atMs) {
+    backend::Event e{};
+    e.kind = backend::Event::Kind::GlobalButton;
+    e.button = button;
+    e.up = up;
+    Inject(e, atMs);
+}
+
 std::optional<backend::Event> HeadlessBackend::Poll() {
     if (script_.empty() || script_.front().at > now_) return std::nullopt;
     backend::Event e = script_.front().event;

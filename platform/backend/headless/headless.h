@@ -41,6 +41,11 @@ public:
     void SetScreenSize(int w, int h) { screen_ = {w, h}; }
     // Queues an event, delivered when the clock reaches atMs (now if earlier).
     void Inject(const backend::Event& e, uint64_t atMs = 0);
+    // A key pressed and released for a window (0: whichever has the focus).
+    void InjectKey(backend::WindowId window, UINT vk, UINT ch = 0, bool alt = false, bool shift = false);
+    // A key or button anywhere on the desktop, as the global input watch reports it.
+    void InjectGlobalKey(UINT vk, bool up, uint64_t atMs = 0);
+    void InjectGlobalButton(int button, bool up, uint64_t atMs = 0);
     size_t PendingEvents() const { return script_.size(); }
     // Called when Wait has nothing to deliver and no deadline: a test's chance
     // to inject input or quit; without one the wait would never end.

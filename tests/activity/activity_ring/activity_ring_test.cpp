@@ -140,20 +140,11 @@ TEST_F(Ring, HooksCountInTheOldMinuteThenRunTheClock) {
 TEST_F(Ring, DesktopInputReachesTheCountersThroughTheLayer) {
     previousKeyboardHook = SetWindowsHook(WH_KEYBOARD, KEYBOARDFUNC);
     previousMouseHook = SetWindowsHook(WH_MOUSE, MOUSEFUNC);
-    using K = backend::Event::Kind;
-    auto event = [](K kind, UINT vk, int button, bool up) {
-        backend::Event e{};
-        e.kind = kind;
-        e.vk = vk;
-        e.button = button;
-        e.up = up;
-        return e;
-    };
-    for (int repeat = 0; repeat < 3; ++repeat) be->Inject(event(K::GlobalKey, 'Q', 0, false));
-    be->Inject(event(K::GlobalKey, 'Q', 0, true));
+    for (int repeat = 0; repeat < 3; ++repeat) be->InjectGlobalKey('Q', false);
+    be->InjectGlobalKey('Q', true);
     for (int button : {1, 2, 3}) {
-        be->Inject(event(K::GlobalButton, 0, button, false));
-        be->Inject(event(K::GlobalButton, 0, button, true));
+        be->InjectGlobalButton(button, false);
+        be->InjectGlobalButton(button, true);
     }
     headless::RunFor(10);
     EXPECT_EQ(activityRing.minuteCounts[0], 3) << "one release, the left and the right press";

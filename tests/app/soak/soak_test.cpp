@@ -64,19 +64,13 @@ int ringWraps = 0;
 void DesktopInput(kvtest::Program& p, int events) {
     const uint64_t now = p.desk().NowMs();
     for (int i = 0; i < events; ++i) {
-        backend::Event e{};
         const uint64_t at = now + static_cast<uint64_t>(i) * kHourMs / static_cast<uint64_t>(events);
-        if (i % 4 == 3) {
-            e.kind = backend::Event::Kind::GlobalButton;
-            e.button = 1 + i % 3;
-        } else {
-            e.kind = backend::Event::Kind::GlobalKey;
-            e.vk = 'A' + static_cast<UINT>(i % 26);
+        for (bool up : {false, true}) {
+            if (i % 4 == 3)
+                p.desk().InjectGlobalButton(1 + i % 3, up, at + (up ? 40 : 0));
+            else
+                p.desk().InjectGlobalKey('A' + static_cast<UINT>(i % 26), up, at + (up ? 40 : 0));
         }
-        e.up = false;
-        p.desk().Inject(e, at);
-        e.up = true;
-        p.desk().Inject(e, at + 40);
     }
 }
 

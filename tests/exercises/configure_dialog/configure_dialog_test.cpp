@@ -45,16 +45,11 @@ protected:
         if (fileName) lstrcpy(ModuleTable[module].fileName, fileName);
         configureModule = module;
         const int result = DialogBox(hInst, "Configure", program->main(), CONFIGUREDLGPROC);
-        EXPECT_TRUE(script->Finished()) << "the dialog closed before the script ended";
-        EXPECT_EQ(script->Cancelled(), 0) << "the script had to cancel a dialog left open";
+        script->ExpectDone();
         return result;
     }
 
-    std::string Ini(const char* key) const {
-        char text[512];
-        GetPrivateProfileString(kSettingsSection, key, "<none>", text, sizeof text, iniPath);
-        return text;
-    }
+    std::string Ini(const char* key) const { return program->Setting(key); }
 
     static HWND Dlg() {
         HWND d = ModalScript::Top();

@@ -77,15 +77,8 @@ void DialogTest::Click(HWND ctl, int x, int y) {
 }
 
 void DialogTest::Key(WPARAM vk, char ch, bool alt) {
-    backend::Event e;
-    e.kind = backend::Event::Kind::KeyDown;
-    e.window = static_cast<backend::WindowId>(HandleValue(currentDialog));
-    e.vk = static_cast<UINT>(vk);
-    e.ch = static_cast<UINT>(static_cast<unsigned char>(ch));
-    e.alt = alt;
-    be->Inject(e);
-    e.kind = backend::Event::Kind::KeyUp;
-    be->Inject(e);
+    be->InjectKey(static_cast<backend::WindowId>(HandleValue(currentDialog)), static_cast<UINT>(vk),
+                  static_cast<unsigned char>(ch), alt);
 }
 
 void DialogTest::Shift(bool down) {

@@ -30,15 +30,6 @@ LRESULT Mouse(int code, WPARAM w, LPARAM l) {
     return DefHookProc(code, w, l, &nextMouse);
 }
 
-backend::Event Global(backend::Event::Kind kind, UINT vk, int button, bool up) {
-    backend::Event e{};
-    e.kind = kind;
-    e.vk = vk;
-    e.button = button;
-    e.up = up;
-    return e;
-}
-
 TEST(Hooks, DesktopInputRunsTheChainsNewestFirst) {
     auto& be = headless::Install();
     calls.clear();
@@ -48,12 +39,11 @@ TEST(Hooks, DesktopInputRunsTheChainsNewestFirst) {
     nextMouse = SetWindowsHook(WH_MOUSE, Mouse);
     EXPECT_TRUE(be.watchingGlobalInput);
 
-    using K = backend::Event::Kind;
-    be.Inject(Global(K::GlobalKey, 'Q', 0, false));
-    be.Inject(Global(K::GlobalKey, 'Q', 0, true));
-    be.Inject(Global(K::GlobalButton, 0, 1, false));
-    be.Inject(Global(K::GlobalButton, 0, 3, false));
-    be.Inject(Global(K::GlobalButton, 0, 3, true));
+    be.InjectGlobalKey('Q', false);
+    be.InjectGlobalKey('Q', true);
+    be.InjectGlobalButton(1, false);
+    be.InjectGlobalButton(3, false);
+    be.InjectGlobalButton(3, true);
     headless::RunFor(10);
     ASSERT_EQ(calls.size(), 7u);
     EXPECT_EQ(calls[0].hook, 1);
@@ -70,7 +60,7 @@ TEST(Hooks, DesktopInputRunsTheChainsNewestFirst) {
     EXPECT_TRUE(UnhookWindowsHook(WH_KEYBOARD, OlderKeyboard));
     EXPECT_FALSE(be.watchingGlobalInput);
     calls.clear();
-    be.Inject(Global(K::GlobalKey, 'Q', 0, true));
+    be.InjectGlobalKey('Q', true);
     headless::RunFor(10);
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(DefHookProc(0, 0, 0, &nextKeyboard), 0) << "a removed next hook is not called";

@@ -71,15 +71,7 @@ public:
     static backend::WindowId Id(HWND h) { return static_cast<backend::WindowId>(HandleValue(h)); }
 
     void Key(WPARAM vk, char ch = 0, bool alt = false, bool shift = false) {
-        backend::Event e{};
-        e.kind = backend::Event::Kind::KeyDown;
-        e.vk = static_cast<UINT>(vk);
-        e.ch = static_cast<unsigned char>(ch);
-        e.alt = alt;
-        e.shift = shift;
-        be->Inject(e);
-        e.kind = backend::Event::Kind::KeyUp;
-        be->Inject(e);
+        be->InjectKey(0, static_cast<UINT>(vk), static_cast<unsigned char>(ch), alt, shift);
     }
     void Alt(bool down) {
         backend::Event e{};

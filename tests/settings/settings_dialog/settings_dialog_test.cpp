@@ -44,15 +44,10 @@ protected:
     // Opens the dialog as the File menu does; returns once it has closed.
     void RunSettings() {
         SendMessage(program->main(), WM_COMMAND, IDM_SETTINGS, 0);
-        EXPECT_TRUE(script->Finished()) << "the dialog closed before the script ended";
-        EXPECT_EQ(script->Cancelled(), 0) << "the script had to cancel a dialog left open";
+        script->ExpectDone();
     }
 
-    std::string Ini(const char* key) const {
-        char text[512];
-        GetPrivateProfileString(kSettingsSection, key, "<none>", text, sizeof text, iniPath);
-        return text;
-    }
+    std::string Ini(const char* key) const { return program->Setting(key); }
 
     // The Settings dialog, checked to be the window in front.
     static HWND Dlg() {
