@@ -16,6 +16,7 @@
 #include "platform/kernel/modules.h"
 #include "schedule/schedule.h"
 #include "settings/settings_file.h"
+#include "tests/support/time_of_day.h"
 
 namespace fs = std::filesystem;
 
@@ -30,14 +31,6 @@ void Check(bool ok, const char* what) {
         std::fprintf(stderr, "settings fuzz: %s\n", what);
         std::abort();
     }
-}
-
-bool IsTimeOfDay(const char* t) {
-    if (std::strlen(t) != 8 || t[2] != ':' || t[5] != ':') return false;
-    for (int i : {0, 1, 3, 4, 6, 7})
-        if (t[i] < '0' || t[i] > '9') return false;
-    const auto field = [t](int i) { return (t[i] - '0') * 10 + (t[i + 1] - '0'); };
-    return field(0) < 24 && field(3) < 60 && field(6) < 60;
 }
 
 void CheckBreak(const char* what) {

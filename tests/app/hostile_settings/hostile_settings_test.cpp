@@ -11,6 +11,7 @@
 #include "exercises/player.h"
 #include "schedule/schedule.h"
 #include "support/program.h"
+#include "support/time_of_day.h"
 
 namespace {
 
@@ -87,14 +88,6 @@ std::vector<std::pair<std::string, std::string>> Cases() {
         cases.emplace_back("a 10 MB file", big);
     }
     return cases;
-}
-
-bool IsTimeOfDay(const char* t) {
-    if (std::strlen(t) != 8 || t[2] != ':' || t[5] != ':') return false;
-    for (int i : {0, 1, 3, 4, 6, 7})
-        if (t[i] < '0' || t[i] > '9') return false;
-    const auto field = [t](int i) { return (t[i] - '0') * 10 + (t[i + 1] - '0'); };
-    return field(0) < 24 && field(3) < 60 && field(6) < 60;
 }
 
 int SecondsUntilBreak() {

@@ -1,7 +1,6 @@
 #include "platform/kernel/autostart.h"
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/temp_dir.h"
+#include "platform/desktop/child_output.h"
 #include "platform/desktop/env_guard.h"
 
 using kv::AutostartDirectory;
@@ -38,13 +38,7 @@ std::pair<int, std::string> RunTool(const std::vector<std::string>& args) {
         ::_exit(127);
     }
     ::close(out[1]);
-    std::string text;
-    char buf[512];
-    for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
-    ::close(out[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
+    return ChildOutput(pid, out[0]);
 }
 
 std::string LineStarting(const std::string& text, const std::string& start) {

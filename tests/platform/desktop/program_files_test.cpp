@@ -2,7 +2,6 @@
 
 #include <pwd.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/modules.h"
 #include "platform/kernel/temp_dir.h"
+#include "platform/desktop/child_output.h"
 #include "platform/desktop/env_guard.h"
 
 namespace {
@@ -66,12 +66,7 @@ protected:
             ::_exit(n == static_cast<ssize_t>(text.size()) ? 0 : 1);
         }
         ::close(out[1]);
-        std::string text;
-        char buf[512];
-        for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
-        ::close(out[0]);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
+        const std::string text = ChildOutput(pid, out[0]).second;
         Lines lines;
         for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
             lines.push_back(text.substr(at, end - at));
