@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/kernel/kernel.h"
-#include "platform/kernel/temp_dir.h"
 #include "platform/desktop/child_output.h"
 #include "platform/desktop/env_guard.h"
+#include "support/temp_dir.h"
 
 using kv::AutostartDirectory;
 using kv::MirrorRunLine;

@@ -11,9 +11,9 @@
 
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/modules.h"
-#include "platform/kernel/temp_dir.h"
 #include "platform/desktop/child_output.h"
 #include "platform/desktop/env_guard.h"
+#include "support/temp_dir.h"
 
 namespace {
 

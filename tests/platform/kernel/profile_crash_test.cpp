@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/kernel/kernel.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 

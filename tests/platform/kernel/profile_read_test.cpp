@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/kernel/kernel.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 using namespace std::string_literals;
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/kernel/kernel.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 

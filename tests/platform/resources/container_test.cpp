@@ -6,6 +6,7 @@
 #include "platform/kernel/container_format.h"
 #include "platform/user/user.h"
 #include "tests/platform/resources/fixture.h"
+#include "tests/support/decode_resource.h"
 #include "tools/rc/container_writer.h"
 
 namespace {
@@ -25,19 +26,7 @@ void PutU32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
 int DecodeAll(const res::Container& c) {
     int good = 0;
     c.ForEach([&](res::Type type, uint32_t, std::string_view, std::span<const uint8_t> data) {
-        res::Image image;
-        std::vector<res::MenuItem> menu;
-        std::vector<res::Accelerator> accel;
-        res::DialogTemplate dialog;
-        switch (type) {
-            case res::Type::Bitmap:
-            case res::Type::Icon:
-            case res::Type::Cursor: good += res::DecodeImage(data, image); break;
-            case res::Type::Menu: good += res::DecodeMenu(data, menu); break;
-            case res::Type::Accelerators: good += res::DecodeAccelerators(data, accel); break;
-            case res::Type::Dialog: good += res::DecodeDialog(data, dialog); break;
-            default: ++good;
-        }
+        good += DecodeResource(type, data);
     });
     return good;
 }

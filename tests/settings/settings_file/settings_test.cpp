@@ -15,15 +15,14 @@
 #include "platform/platform.h"
 #include "schedule/schedule.h"
 #include "settings/settings_file.h"
+#include "support/temp_dir.h"
 
 namespace {
 
-class Settings : public ::testing::Test {
+class Settings : public TempDir {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kv-settings-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        TempDir::SetUp();
         ::setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
         lstrcpy(iniPath, (dir_ / "kestravo.ini").c_str());
         std::copy(std::begin(ModuleTable), std::end(ModuleTable), std::begin(savedTable_));
@@ -33,7 +32,7 @@ protected:
     }
     void TearDown() override {
         std::copy(std::begin(savedTable_), std::end(savedTable_), std::begin(ModuleTable));
-        std::filesystem::remove_all(dir_);
+        TempDir::TearDown();
     }
 
     void Put(const char* key, const std::string& value) {
@@ -50,12 +49,6 @@ protected:
         if (std::strcmp(text, "<none>") == 0) return std::nullopt;
         return std::string(text);
     }
-    static std::string ReadBytes(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-    std::filesystem::path dir_;
     std::string self;
     ModuleEntry savedTable_[kModuleCount];
 };

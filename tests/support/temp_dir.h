@@ -12,7 +12,7 @@
 class TempDir : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kv-kernel-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "kv-test-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
     }
