@@ -142,6 +142,6 @@ desk_focus_wayland() {
 
 # desk_wayland_focused APP_ID: yes when that Wayland window has the focus.
 desk_wayland_focused() {
-    [ "$(desk_eval "String(global.display.focus_window && global.display.focus_window.get_wm_class() == '$1')")" \
+    [ "$(desk_eval "global.display.focus_window != null && global.display.focus_window.get_wm_class() == '$1'")" \
         = "(true, 'true')" ] && echo yes || echo no
 }

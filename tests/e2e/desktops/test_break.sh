@@ -49,10 +49,11 @@ player_view() {
 # the keyboard. The picture of the whole screen, NAME.png, must show the
 # window as the window itself draws it, all but a few pixels.
 check_break() {
-    local png=$E2E_OUT/$1.png differ
+    local png=$E2E_OUT/$1.png differ X Y WIDTH HEIGHT
     expect "$1: above others" "$(above "$win")" yes
     expect "$1: has the focus" "$(desk_focused "$win")" yes
-    eval "$(xdotool getwindowgeometry --shell "$win")"
+    # xwininfo, as xdotool counts a reparenting frame's offset twice.
+    read -r X Y WIDTH HEIGHT < <(xwininfo -id "$win" | awk '/Absolute upper-left [XY]|Width|Height/ { printf "%s ", $NF }')
     xwd -id "$win" | convert xwd:- -alpha off "png:$E2E_OUT/$1-window.png"
     desk_screenshot "$png"
     differ=$(compare -metric AE -fuzz 8% "$E2E_OUT/$1-window.png" \
