@@ -10,20 +10,41 @@ desk_pids=()
 desk_minimizes=no
 desk_user=nobody
 
+desk_runtime=
+
+# A process and everything below it.
+desk_tree() {
+    local c
+    echo "$1"
+    for c in $(ps -o pid= --ppid "$1" 2>/dev/null); do desk_tree "$c"; done
+}
+
+# sway outlives a signal to the session runner: ask it to exit, then end
+# whatever is left of the tree.
 desk_stop() {
-    local i
-    for ((i = ${#desk_pids[@]} - 1; i >= 0; i--)); do
-        kill "${desk_pids[i]}" 2>/dev/null && wait "${desk_pids[i]}" 2>/dev/null
+    local p tree _
+    for p in "${desk_pids[@]}"; do
+        tree=$(desk_tree "$p")
+        SWAYSOCK=$desk_runtime/sway.sock swaymsg exit >/dev/null 2>&1
+        for _ in $(seq 30); do kill -0 "$p" 2>/dev/null || break; sleep 0.1; done
+        kill $tree 2>/dev/null
+        wait "$p" 2>/dev/null
     done
     desk_pids=()
+    [ -n "$desk_runtime" ] && rm -rf "$desk_runtime"
+    desk_runtime=
 }
 
 desk_start() {
-    local logs=$1 rt _ pid
-    rt=$logs/runtime
-    mkdir -p "$rt" "$logs/home"
-    chmod 700 "$rt"
-    chown "$desk_user" "$rt"
+    local logs=$1 rt _ pid as=()
+    # Under /tmp, which the desktop's user can reach whatever the build's path.
+    rt=$(mktemp -d /tmp/kv-e2e-sway.XXXXXX) || return 1
+    desk_runtime=$rt
+    mkdir -p "$logs/home"
+    if [ "$(id -u)" -eq 0 ]; then
+        chown "$desk_user" "$rt"
+        as=(runuser -u "$desk_user" --)
+    fi
     export E2E_DESK_RUNTIME=$rt HOME=$logs/home XDG_CONFIG_HOME=$logs/home/.config XDG_RUNTIME_DIR=$rt
     [ -d /tmp/.X11-unix ] || mkdir -m 1777 /tmp/.X11-unix
     cat >"$rt/config" <<CONF
@@ -32,8 +53,8 @@ xwayland force
 default_border normal
 exec sh -c 'xhost +si:localuser:$(id -un) >/dev/null && echo "\$WAYLAND_DISPLAY \$DISPLAY" >$rt/env'
 CONF
-    # Through runuser the environment is set afresh for the desktop's user.
-    runuser -u "$desk_user" -- env -i PATH="$PATH" HOME="$rt" XDG_RUNTIME_DIR="$rt" \
+    # The environment is set afresh for the desktop's user.
+    "${as[@]}" env -i PATH="$PATH" HOME="$rt" XDG_RUNTIME_DIR="$rt" \
         WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
         SWAYSOCK="$rt/sway.sock" \
         dbus-run-session -- sway -c "$rt/config" >"$logs/sway.log" 2>&1 &
