@@ -28,6 +28,14 @@ wait_shown() {
 }
 
 above() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE && echo yes || echo no; }
+# sway's XWayland has no "above": there the picture of the screen must do.
+xprop -root _NET_SUPPORTED | grep -q _NET_WM_STATE_ABOVE && has_above=yes || has_above=no
+
+# seconds_to SECONDS: how long until that many seconds after the break is due.
+seconds_to() {
+    local left=$((due + $1 - $(date +%s)))
+    echo $((left > 0 ? left : 0))
+}
 
 # The next break as the caption tells it, in seconds since the epoch.
 next_break() {
@@ -50,7 +58,7 @@ player_view() {
 # window as the window itself draws it, all but a few pixels.
 check_break() {
     local png=$E2E_OUT/$1.png differ X Y WIDTH HEIGHT
-    expect "$1: above others" "$(above "$win")" yes
+    [ $has_above = no ] || expect "$1: above others" "$(above "$win")" yes
     expect "$1: has the focus" "$(desk_focused "$win")" yes
     # xwininfo, as xdotool counts a reparenting frame's offset twice.
     read -r X Y WIDTH HEIGHT < <(xwininfo -id "$win" | awk '/Absolute upper-left [XY]|Width|Height/ { printf "%s ", $NF }')
@@ -96,9 +104,9 @@ due=$(next_break) || { fail "caption: \"$(net_title "$win")\""; return; }
 
 # Break 1, while the user types into xterm up to the moment it is due and
 # again in the second it appears.
-sleep $((due - $(date +%s) - 2))
+sleep "$(seconds_to -2)"
 xdotool type --delay 150 "typing on into the break"
-wait_shown "$win" Normal $((due + 10 - $(date +%s))) || { fail "break 1 did not come: $(shown "$win")"; return; }
+wait_shown "$win" Normal "$(seconds_to 10)" || { fail "break 1 did not come: $(shown "$win")"; return; }
 xdotool type --delay 100 "still typing"
 check_break break-over-x11 xterm
 sleep 1.5
@@ -119,11 +127,11 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 expect "foot has the focus" "$(desk_wayland_focused foot)" yes
-due=$(next_break) || fail "caption after Escape: \"$(net_title "$win")\""
-wait_shown "$win" Normal $((due + 10 - $(date +%s))) || { fail "break 2 did not come: $(shown "$win")"; return; }
+due=$(next_break) || { fail "caption after Escape: \"$(net_title "$win")\""; return; }
+wait_shown "$win" Normal "$(seconds_to 10)" || { fail "break 2 did not come: $(shown "$win")"; return; }
 check_break break-over-wayland foot
 sleep 1.5
-expect "typing in the first second left the player alone" "$typed" "$(player_view)"
+expect "typing in the first second left the player alone" "$(player_view)" "$typed"
 
 if [ "$desk_minimizes" = yes ]; then
     # The desktop minimizes the break; the program notices and schedules
@@ -135,8 +143,17 @@ if [ "$desk_minimizes" = yes ]; then
     left=$((due - $(date +%s)))
     [ "$left" -gt $((interval - 4)) ] && [ "$left" -le "$interval" ] ||
         fail "the desktop's minimize did not compute the next break: due in $left s"
-    wait_shown "$win" Normal $((due + 10 - $(date +%s))) || fail "break 3 did not come: $(shown "$win")"
-    check_break break-3 foot
+else
+    xdotool key Escape
+    wait_shown "$win" "$away" 5 || fail "Escape did not send break 2 away: $(shown "$win")"
+    due=$(next_break)
 fi
+
+# Break 3 comes forward again, and Escape works at once, even among keys
+# that the player leaves alone.
+wait_shown "$win" Normal "$(seconds_to 10)" || { fail "break 3 did not come: $(shown "$win")"; return; }
+[ $has_above = no ] || expect "break 3: above others" "$(above "$win")" yes
+expect "break 3: has the focus" "$(desk_focused "$win")" yes
+xdotool type --delay 50 "abc"
 xdotool key Escape
-wait_shown "$win" "$away" 5 || fail "Escape did not send the last break away: $(shown "$win")"
+wait_shown "$win" "$away" 5 || fail "Escape in the first second did not send break 3 away: $(shown "$win")"
