@@ -43,6 +43,11 @@ X11Backend::X11Backend(Display* dpy)
     atoms_.Load(dpy);
     if (XShmQueryExtension(dpy)) shmCompletion_ = XShmGetEventBase(dpy) + ShmCompletion;
     global_.Init(dpy, root_);
+    XSetWindowAttributes attrs{};
+    attrs.override_redirect = True;
+    attrs.event_mask = PropertyChangeMask;
+    timeWindow_ = XCreateWindow(dpy, root_, -1, -1, 1, 1, 0, 0, InputOnly, CopyFromParent,
+                                CWOverrideRedirect | CWEventMask, &attrs);
     Bool supported = False;
     // The server then sends no release before each repeated press, so a
     // held key is one press, repeats and one release.
@@ -55,6 +60,7 @@ X11Backend::X11Backend(Display* dpy)
 X11Backend::~X11Backend() {
     while (!windows_.empty()) DestroyWindow(windows_.begin()->first);
     if (saverSuspended_) XScreenSaverSuspend(dpy_, False);
+    XDestroyWindow(dpy_, timeWindow_);
     XFreeGC(dpy_, gc_);
     XCloseDisplay(dpy_);
 }
@@ -109,11 +115,20 @@ std::optional<backend::Event> X11Backend::Wait(std::optional<uint64_t> deadlineM
     using namespace std::chrono;
     for (;;) {
         if (auto e = Poll()) return e;
+        // The backend's own deadlines (a request the window manager may
+        // leave unanswered) wake the loop too, without a message for the layer.
+        std::optional<uint64_t> wake = deadlineMs;
+        const std::optional<uint64_t> own = NextDeadline();
+        if (own && (!wake || *own < *wake)) wake = own;
         int timeout = -1;
-        if (deadlineMs) {
+        if (wake) {
             const int64_t nowUs = duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
-            const int64_t leftUs = static_cast<int64_t>(*deadlineMs) * 1000 - nowUs;
-            if (leftUs <= 0) return std::nullopt;
+            const int64_t leftUs = static_cast<int64_t>(*wake) * 1000 - nowUs;
+            if (leftUs <= 0) {
+                if (wake == deadlineMs) return std::nullopt;
+                PassDeadlines();
+                continue;
+            }
             // Rounded up: waking a little early would find nothing due and spin.
             timeout = static_cast<int>(std::min<int64_t>((leftUs + 999) / 1000, INT_MAX));
         }
