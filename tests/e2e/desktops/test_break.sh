@@ -31,6 +31,15 @@ above() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE && echo yes
 # sway's XWayland has no "above": there the picture of the screen must do.
 xprop -root _NET_SUPPORTED | grep -q _NET_WM_STATE_ABOVE && has_above=yes || has_above=no
 
+# eventually SECONDS CHECK...: the check's answer once it is yes, or its
+# last answer when time runs out (focus and state follow a map a little later).
+eventually() {
+    local deadline=$((SECONDS + $1)) answer
+    shift
+    until answer=$("$@"); [ "$answer" = yes ] || [ $SECONDS -ge $deadline ]; do sleep 0.1; done
+    echo "$answer"
+}
+
 # seconds_to SECONDS: how long until that many seconds after the break is due.
 seconds_to() {
     local left=$((due + $1 - $(date +%s)))
@@ -58,8 +67,8 @@ player_view() {
 # window as the window itself draws it, all but a few pixels.
 check_break() {
     local png=$E2E_OUT/$1.png differ X Y WIDTH HEIGHT
-    [ $has_above = no ] || expect "$1: above others" "$(above "$win")" yes
-    expect "$1: has the focus" "$(desk_focused "$win")" yes
+    [ $has_above = no ] || expect "$1: above others" "$(eventually 2 above "$win")" yes
+    expect "$1: has the focus" "$(eventually 2 desk_focused "$win")" yes
     # xwininfo, as xdotool counts a reparenting frame's offset twice.
     read -r X Y WIDTH HEIGHT < <(xwininfo -id "$win" | awk '/Absolute upper-left [XY]|Width|Height/ { printf "%s ", $NF }')
     xwd -id "$win" | convert xwd:- -alpha off "png:$E2E_OUT/$1-window.png"
@@ -92,8 +101,7 @@ INI
 start xterm xterm -T xterm -maximized -geometry 120x50 -e cat
 xterm_pid=$START_PID
 xterm=$(wait_window xterm 10) || { fail "no xterm"; return; }
-sleep 1
-expect "xterm has the focus" "$(desk_focused "$xterm")" yes
+expect "xterm has the focus" "$(eventually 5 desk_focused "$xterm")" yes
 
 start program env XDG_RUNTIME_DIR="$home" "$prog/kestravo.exe"
 win=$(timeout 10 xdotool search --sync --classname '^kestravoln$' 2>/dev/null | head -1)
@@ -121,12 +129,11 @@ kill "$xterm_pid"
 
 # Break 2 comes over a native Wayland window with the focus.
 start foot foot --maximized cat
-for _ in $(seq 50); do
+focus_foot() {
     desk_focus_wayland foot 2>/dev/null
-    [ "$(desk_wayland_focused foot)" = yes ] && break
-    sleep 0.1
-done
-expect "foot has the focus" "$(desk_wayland_focused foot)" yes
+    desk_wayland_focused foot
+}
+expect "foot has the focus" "$(eventually 5 focus_foot)" yes
 due=$(next_break) || { fail "caption after Escape: \"$(net_title "$win")\""; return; }
 wait_shown "$win" Normal "$(seconds_to 10)" || { fail "break 2 did not come: $(shown "$win")"; return; }
 check_break break-over-wayland foot
@@ -152,8 +159,8 @@ fi
 # Break 3 comes forward again, and Escape works at once, even among keys
 # that the player leaves alone.
 wait_shown "$win" Normal "$(seconds_to 10)" || { fail "break 3 did not come: $(shown "$win")"; return; }
-[ $has_above = no ] || expect "break 3: above others" "$(above "$win")" yes
-expect "break 3: has the focus" "$(desk_focused "$win")" yes
+[ $has_above = no ] || expect "break 3: above others" "$(eventually 2 above "$win")" yes
+expect "break 3: has the focus" "$(eventually 2 desk_focused "$win")" yes
 xdotool type --delay 50 "abc"
 xdotool key Escape
 wait_shown "$win" "$away" 5 || fail "Escape in the first second did not send break 3 away: $(shown "$win")"
