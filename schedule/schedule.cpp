@@ -3,6 +3,7 @@
 #include "activity/activity_ring.h"
 #include "app/main_window.h"
 #include "app/text_fields.h"
+#include "app/typing_pause.h"
 #include "settings/settings_file.h"
 
 BreakEntry breakList[kBreakCapacity];
@@ -153,15 +154,29 @@ static bool BreakIsDue(const char* nowText) {
     return lstrcmp(nowText, lo) > 0 && lstrcmp(nowText, hi) < 0;
 }
 
-void CheckBreakTime(HWND hwnd) {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
+// The last second in which the break is due: it comes then, typing or not.
+static bool DueWindowEnds(const char* nowText) {
+    char last[10];
+    FormatTimeOfDay(last, SecondsOfDay(clockHour, clockMinute, clockSecond) + kDueWindowSeconds - 1);
+    return lstrcmp(nowText, last) == 0;
+}
+
+void RestoreIfBreakDue(HWND hwnd) {
     char nowText[10];
-    FormatTimeOfDay(nowText, SecondsOfDay(now.wHour, now.wMinute, now.wSecond));
+    NowText(nowText);
+    ParseClockText(nextBreakText);
+    if (breakIsTomorrow && lstrcmp(nowText, computedAtText) < 0) breakIsTomorrow = false;  // past midnight
+    if (breakIsTomorrow || !BreakIsDue(nowText) || !IsIconic(hwnd)) return;
+    if (TypingGoesOn() && !DueWindowEnds(nowText))
+        WaitForTypingPause(hwnd);
+    else
+        SendMessage(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+}
+
+void CheckBreakTime(HWND hwnd) {
     ParseClockText(nextBreakText);
     UpdateCountdownCaption();
-    if (breakIsTomorrow && lstrcmp(nowText, computedAtText) < 0) breakIsTomorrow = false;  // past midnight
-    if (!breakIsTomorrow && BreakIsDue(nowText) && IsIconic(hwnd)) SendMessage(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+    RestoreIfBreakDue(hwnd);
     AdvanceActivityMinute();
 }
 

@@ -41,6 +41,9 @@ void NormalizeClockText(char* text, int room);
 void ComputeNextBreak();
 void ComputeFirstBreak();
 void CheckBreakTime(HWND hwnd);
+// Restores the minimized window when the break is due, at a pause in the
+// user's typing or in the last second of the break's window.
+void RestoreIfBreakDue(HWND hwnd);
 void UpdateCountdownCaption();
 // text holds room bytes; it is replaced by its 24-hour form.
 void ClockTextTo24Hour(char* text, int room);
