@@ -53,7 +53,7 @@ void X11Backend::FollowDesktop(WindowRecord& w) {
     // only through a map: its caption writes need not wake the program.
     WatchProperties(w, w.mapped || desktop == DesktopShow::Normal);
     w.managed = desktop != DesktopShow::Unknown;
-    const ShowAnswer answer = HearDesktop(w.show, desktop);
+    const ShowAnswer answer = HearDesktop(w.show, desktop, NowMs());
     if (answer.iconify) XIconifyWindow(dpy_, w.xid, screen_);
     if (!answer.report) return;
     if (*answer.report == Event::Kind::Iconified) {

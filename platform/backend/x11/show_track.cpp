@@ -5,7 +5,7 @@ namespace x11 {
 using backend::Event;
 using backend::ShowState;
 
-ShowAnswer HearDesktop(ShowTrack& t, DesktopShow desktop) {
+ShowAnswer HearDesktop(ShowTrack& t, DesktopShow desktop, uint64_t nowMs) {
     ShowAnswer answer;
     // No word (no window manager, or the window is withdrawn): a map or an
     // unmap alone is no minimize, it may be a reparenting.
@@ -22,6 +22,13 @@ ShowAnswer HearDesktop(ShowTrack& t, DesktopShow desktop) {
         return answer;
     }
     if (t.shown == ShowState::Hidden || t.withdrawn || now == t.shown) return answer;
+    if (now == ShowState::Normal && nowMs < t.iconicStartUntilMs && !t.iconifySent) {
+        answer.iconify = true;
+        t.iconifySent = true;
+        t.asked = ShowState::Minimized;
+        t.askedAtMs = nowMs;
+        return answer;
+    }
     t.shown = now;
     answer.report = now == ShowState::Minimized ? Event::Kind::Iconified : Event::Kind::Restored;
     return answer;

@@ -14,6 +14,9 @@ enum class DesktopShow { Unknown, Normal, Minimized };
 // How long a window manager may take to carry out a request before the
 // backend takes it as refused.
 inline constexpr uint64_t kAnswerMs = 1500;
+// How long after an iconic start a window manager's showing of the window
+// is taken as its ignoring the hint, not as the user's restore.
+inline constexpr uint64_t kIconicStartMs = 5000;
 
 struct ShowTrack {
     // What the layer believes; a change the desktop makes on its own is
@@ -24,6 +27,9 @@ struct ShowTrack {
     std::optional<backend::ShowState> asked;
     uint64_t askedAtMs = 0;
     bool iconifySent = false;
+    // A window mapped to start iconic: some window managers take the hint
+    // at first and show the window a moment later all the same.
+    uint64_t iconicStartUntilMs = 0;
     bool withdrawn = false;  // hidden in place of a minimize the desktop lacks
 };
 
@@ -32,7 +38,7 @@ struct ShowAnswer {
     bool iconify = false;                        // ask the window manager to iconify now
 };
 
-ShowAnswer HearDesktop(ShowTrack& t, DesktopShow desktop);
+ShowAnswer HearDesktop(ShowTrack& t, DesktopShow desktop, uint64_t nowMs);
 
 enum class Overdue { None, Withdraw, DemandAttention };
 // A request the window manager has left unanswered for too long.

@@ -107,6 +107,7 @@ void X11Backend::SetShowState(backend::WindowId id, ShowState state, bool activa
             t.iconifySent = false;
             XMapWindow(dpy_, w->xid);
             Ask(*w, state);
+            t.iconicStartUntilMs = t.askedAtMs + kIconicStartMs;
         } else {
             SetInitialState(*w, true);
             XIconifyWindow(dpy_, w->xid, screen_);

@@ -56,11 +56,16 @@ TEST(ShowTrack, OnlyTheDesktopsOwnChangesReachTheLayer) {
         // Iconic initial state ignored: iconified at once, asked once only.
         {"iconic start ignored", startingIconic, {{normal, std::nullopt, true}, Quiet(normal), Quiet(minimized)}},
         {"hidden window", x11::ShowTrack{}, {Quiet(normal), Quiet(minimized)}},
+        // Iconic start taken at first, the window shown a moment later.
+        {"iconic start undone", Track(ShowState::Minimized, ShowState::Minimized, false),
+         {Quiet(minimized), {normal, std::nullopt, true}, Quiet(normal), Quiet(minimized),
+          Reports(normal, K::Restored)}},
     };
     for (const TrackCase& c : cases) {
         x11::ShowTrack t = c.start;
+        t.iconicStartUntilMs = c.name == "iconic start undone" ? 1 : 0;
         for (size_t i = 0; i < c.heard.size(); ++i) {
-            const x11::ShowAnswer a = x11::HearDesktop(t, c.heard[i].desktop);
+            const x11::ShowAnswer a = x11::HearDesktop(t, c.heard[i].desktop, 0);
             EXPECT_EQ(a.report, c.heard[i].report) << c.name << ", word " << i;
             EXPECT_EQ(a.iconify, c.heard[i].iconify) << c.name << ", word " << i;
         }
@@ -73,7 +78,7 @@ TEST(ShowTrack, AnUnansweredRequestIsTakenAsRefusedInTime) {
     EXPECT_EQ(x11::CheckAnswered(t, 1000 + x11::kAnswerMs), x11::Overdue::Withdraw) << "no minimize on this desktop";
     EXPECT_TRUE(t.withdrawn);
     EXPECT_EQ(x11::CheckAnswered(t, 9000), x11::Overdue::None) << "once";
-    EXPECT_EQ(x11::HearDesktop(t, DesktopShow::Normal).report, std::nullopt)
+    EXPECT_EQ(x11::HearDesktop(t, DesktopShow::Normal, 9000).report, std::nullopt)
         << "a late word on a withdrawn window is no restore";
 
     x11::ShowTrack refused = Track(ShowState::Normal, ShowState::Normal, false, 1000);
@@ -81,7 +86,7 @@ TEST(ShowTrack, AnUnansweredRequestIsTakenAsRefusedInTime) {
     EXPECT_FALSE(refused.withdrawn);
 
     x11::ShowTrack answered = Track(ShowState::Minimized, ShowState::Minimized, false, 1000);
-    x11::HearDesktop(answered, DesktopShow::Minimized);
+    x11::HearDesktop(answered, DesktopShow::Minimized, 1000);
     EXPECT_EQ(x11::CheckAnswered(answered, 1000 + x11::kAnswerMs), x11::Overdue::None);
 }
 
