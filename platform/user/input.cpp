@@ -204,6 +204,10 @@ void HandleEvent(const backend::Event& e) {
             CallMouseHooks(m, data);
         }
         break;
+    case K::Command:
+        if (Window* w = WindowOfEvent(e))
+            Post(MSG{w->handle, WM_COMMAND, static_cast<WPARAM>(e.command), 0, GetTickCountNow(), {0, 0}});
+        break;
     case K::None: break;
     }
 }
