@@ -3,6 +3,9 @@
 # the program's icon, its menu and a click acting on the program, and no
 # trouble when the tray or the whole bus goes away.
 command -v xfce4-panel >/dev/null || skip "xfce4-panel is not installed"
+# A panel is heavy: one build is enough (the bus code runs under the
+# sanitizers in its unit tests).
+grep -q '^KV_SANITIZE:BOOL=ON' "$E2E_BUILD/CMakeCache.txt" 2>/dev/null && skip "runs with the build without sanitizers"
 source "$E2E_HERE/bus.sh"
 program_folder
 printf '[Kestravoln]\nstart=1\n' >"$prog/kestravo.ini"
