@@ -205,7 +205,9 @@ void HandleEvent(const backend::Event& e) {
         }
         break;
     case K::Command:
-        if (Window* w = WindowOfEvent(e))
+        // While a modal dialog has the window disabled, the desktop's
+        // commands wait for nothing: they are dropped, as clicks are.
+        if (Window* w = WindowOfEvent(e); w && AcceptsInput(w->handle))
             Post(MSG{w->handle, WM_COMMAND, static_cast<WPARAM>(e.command), 0, GetTickCountNow(), {0, 0}});
         break;
     case K::None: break;

@@ -74,6 +74,15 @@ TEST_F(Presence, AClickOpensTheMinimizedWindowAndMinimizesTheOpenOne) {
     EXPECT_TRUE(IsIconic(p.main()));
 }
 
+TEST_F(Presence, CommandsAreDroppedWhileADialogHasTheWindowDisabled) {
+    EnableWindow(p.main(), FALSE);
+    Command(IDM_SNOOZE);
+    EXPECT_EQ(p.Title(), "Next Break: 10:01:00 am");
+    EnableWindow(p.main(), TRUE);
+    Command(IDM_SNOOZE);
+    EXPECT_EQ(p.Title(), "Next Break: 10:05:00 am");
+}
+
 TEST_F(Presence, ExitFromTheMenuEndsTheProgram) {
     desk.InjectCommand(static_cast<backend::WindowId>(HandleValue(p.main())), IDM_EXIT);
     EXPECT_FALSE(headless::RunFor(100));
