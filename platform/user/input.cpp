@@ -205,8 +205,8 @@ void HandleEvent(const backend::Event& e) {
         }
         break;
     case K::Command:
-        // While a modal dialog has the window disabled, the desktop's
-        // commands wait for nothing: they are dropped, as clicks are.
+        // A modal dialog disables the window: like clicks, commands from
+        // the desktop are dropped meanwhile.
         if (Window* w = WindowOfEvent(e); w && AcceptsInput(w->handle))
             Post(MSG{w->handle, WM_COMMAND, static_cast<WPARAM>(e.command), 0, GetTickCountNow(), {0, 0}});
         break;
