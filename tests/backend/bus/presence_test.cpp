@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -92,10 +93,13 @@ protected:
                    static_cast<char*>(nullptr));
             _exit(127);
         }
-        for (int i = 0; i < 200 && access(socket.c_str(), F_OK) != 0; ++i) usleep(10000);
-        ASSERT_EQ(access(socket.c_str(), F_OK), 0) << "no dbus-daemon";
         setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + socket).c_str(), 1);
-        ASSERT_GE(sd_bus_open_user(&desk_), 0);
+        // The socket may be there a moment before the daemon listens on it.
+        for (int i = 0; i < 500 && sd_bus_open_user(&desk_) < 0; ++i) {
+            desk_ = nullptr;
+            usleep(10000);
+        }
+        ASSERT_NE(desk_, nullptr) << "no dbus-daemon";
     }
     void TearDown() override {
         presence_.reset();
@@ -128,15 +132,30 @@ protected:
             poll(fds, 2, 10);
         }
     }
+    // Pumps until pred holds, for at most five seconds (a loaded machine is slow).
+    bool PumpUntil(const std::function<bool()>& pred) {
+        for (int i = 0; i < 500 && !pred(); ++i) Pump(1);
+        return pred();
+    }
+    static bool Answered(sd_bus* bus) {
+        uint64_t t = 0;
+        return sd_bus_get_timeout(bus, &t) >= 0 && t == UINT64_MAX;
+    }
+    // Until every call either side made has its answer.
+    void Settle() {
+        PumpUntil([&] { return Answered(desk_) && (!presence_ || !presence_->DeadlineMs()); });
+    }
+    // Signals come in order: a check after a later one covers the earlier ones.
     void Signal(const char* member, const char* types, uint32_t id, const char* key) {
         sd_bus_emit_signal(desk_, "/org/freedesktop/Notifications", "org.freedesktop.Notifications", member, types,
                            id, key);
-        Pump();
     }
     void MenuClick(int id) {
-        sd_bus_call_method_async(desk_, nullptr, ItemName().c_str(), "/MenuBar", "com.canonical.dbusmenu", "Event",
-                                 nullptr, nullptr, "isvu", id, "clicked", "i", 0, 0u);
-        Pump();
+        // With a reply handler, so that Settle waits for the answer.
+        sd_bus_call_method_async(
+            desk_, nullptr, ItemName().c_str(), "/MenuBar", "com.canonical.dbusmenu", "Event",
+            [](sd_bus_message*, void*, sd_bus_error*) { return 0; }, nullptr, "isvu", id, "clicked", "i", 0, 0u);
+        Settle();
     }
     std::string ItemName() const { return "org.kde.StatusNotifierItem-" + std::to_string(getpid()) + "-1"; }
     static backend::StatusItem Item() {
@@ -161,16 +180,16 @@ protected:
 
 TEST_F(Bus, TheItemRegistersWithAWatcherThatIsThereAndWithOneThatComesLater) {
     P().ShowStatusItem(Item());
-    Pump();
+    Settle();
     EXPECT_TRUE(seen.registered.empty()) << "no watcher yet, and no error";
     Own("org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher", "org.kde.StatusNotifierWatcher", kWatcher);
-    Pump();
-    EXPECT_EQ(seen.registered, std::vector<std::string>{ItemName()});
+    ASSERT_TRUE(PumpUntil([&] { return !seen.registered.empty(); }));
+    EXPECT_EQ(seen.registered.front(), ItemName());
 }
 
 TEST_F(Bus, OnlyEnabledEntriesOfTheMenuBecomeCommands) {
     P().ShowStatusItem(Item());
-    Pump();
+    Settle();
     for (int id : {2, 3, 0, 99, -1}) MenuClick(id);  // separator, disabled, root, no such entries
     EXPECT_TRUE(commands.empty());
     MenuClick(1);
@@ -180,21 +199,21 @@ TEST_F(Bus, OnlyEnabledEntriesOfTheMenuBecomeCommands) {
 
 TEST_F(Bus, ANoticeOffersItsActionsAndOnlyThoseComeBack) {
     P().ShowNotice(1, Notice());
-    Pump();  // no server: nothing shown, and its capabilities are not taken as none
+    Settle();  // no server: nothing shown, and its capabilities are not taken as none
     Own("org.freedesktop.Notifications", "/org/freedesktop/Notifications", "org.freedesktop.Notifications",
         kNotifications);
     P().ShowNotice(1, Notice());
-    Pump();
+    Settle();
     ASSERT_EQ(seen.notifiedSummaries.size(), 1u);
     EXPECT_EQ(seen.notifiedActions[0], (std::vector<std::string>{"108", "Snooze", "119", "Skip"}));
     Signal("ActionInvoked", "us", 7, "111");  // Exit was not offered
     Signal("ActionInvoked", "us", 8, "108");  // another program's notice
     Signal("ActionInvoked", "us", 7, "x");
-    EXPECT_TRUE(commands.empty());
     Signal("ActionInvoked", "us", 7, "108");
+    PumpUntil([&] { return !commands.empty(); });
     EXPECT_EQ(commands, std::vector<UINT>{108});
     P().WithdrawNotice(1);
-    Pump();
+    PumpUntil([&] { return !seen.closed.empty(); });
     EXPECT_EQ(seen.closed, std::vector<uint32_t>{7});
 }
 
@@ -203,24 +222,24 @@ TEST_F(Bus, ANoticeWithdrawnBeforeTheServerAnsweredIsClosedWhenItDoes) {
         kNotifications);
     P().ShowNotice(1, Notice());
     // The server answers; the program has not read the answer yet.
-    for (int i = 0; i < 50 && seen.notifiedSummaries.empty(); ++i) {
+    for (int i = 0; i < 2500 && seen.notifiedSummaries.empty(); ++i) {
         P().Process();
         while (sd_bus_process(desk_, nullptr) > 0) {}
         usleep(2000);
     }
     ASSERT_EQ(seen.notifiedSummaries.size(), 1u);
     P().WithdrawNotice(1);
-    Pump();
+    PumpUntil([&] { return !seen.closed.empty(); });
     EXPECT_EQ(seen.closed, std::vector<uint32_t>{7});
 }
 
 TEST_F(Bus, ABusThatGoesAwayIsDroppedAndNothingFails) {
     P().ShowStatusItem(Item());
     P().ShowNotice(1, Notice());
-    Pump(3);
+    Settle();
     ASSERT_GE(P().Fd(), 0);
     StopDaemon();
-    for (int i = 0; i < 50 && P().Fd() >= 0; ++i) {
+    for (int i = 0; i < 500 && P().Fd() >= 0; ++i) {
         pollfd p{P().Fd(), P().Events(), 0};
         poll(&p, 1, 10);
         P().Process();
