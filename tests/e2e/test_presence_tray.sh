@@ -36,12 +36,18 @@ tip=$(gdbus call --session --dest "$name" --object-path /StatusNotifierItem \
 [[ $tip =~ \'Next\ Break:\ 01:5[0-9]:[0-9]{2}\' ]] || fail "tooltip: $tip"
 
 # The tray's menu, by its mnemonics: Snooze moves the break five minutes on.
-xdotool mousemove $icon_x $icon_y click 3
-sleep 0.7
-xwd -root | convert xwd:- -crop 260x260+0+0 "png:$E2E_OUT/menu.png"
-xdotool key s
-for _ in $(seq 30); do [[ $(net_title "$win") =~ ^Next\ Break:\ 00:0[45]: ]] && break; sleep 0.1; done
-[[ $(net_title "$win") =~ ^Next\ Break:\ 00:0[45]: ]] || fail "Snooze from the tray's menu: \"$(net_title "$win")\""
+# A menu that was not up yet when the key came is opened again.
+snoozed() { [[ $(net_title "$win") =~ ^Next\ Break:\ 00:0[45]: ]]; }
+for try in 1 2 3; do
+    xdotool mousemove $icon_x $icon_y click 3
+    sleep $((try))
+    [ "$try" = 1 ] && xwd -root | convert xwd:- -crop 260x260+0+0 "png:$E2E_OUT/menu.png"
+    xdotool key s
+    for _ in $(seq 20); do snoozed && break; sleep 0.1; done
+    snoozed && break
+    xdotool key Escape
+done
+snoozed || fail "Snooze from the tray's menu: \"$(net_title "$win")\""
 wait_state "$win" Iconic 2 || fail "not minimized after Snooze"
 
 # A click on the item opens the window, a second one minimizes it.
@@ -65,10 +71,14 @@ registered | grep -q "$name" || fail "not registered with the new tray"
 
 # Exit from the tray's menu ends the program.
 sleep 1
-xdotool mousemove $icon_x $icon_y click 3
-sleep 0.7
-xdotool key x
-for _ in $(seq 50); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+for try in 1 2 3; do
+    xdotool mousemove $icon_x $icon_y click 3
+    sleep $((try))
+    xdotool key x
+    for _ in $(seq 30); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$program_pid" 2>/dev/null || break
+    xdotool key Escape
+done
 kill -0 "$program_pid" 2>/dev/null && fail "Exit from the tray's menu did not end the program"
 
 # The whole bus goes away under a running program: it carries on, caption
