@@ -63,6 +63,7 @@ wait "$panel_pid" 2>/dev/null
 before=$(cpu_ticks "$program_pid")
 sleep 3
 used=$(($(cpu_ticks "$program_pid") - before))
+echo "without a tray: $used clock ticks in 3 s"
 [ "$used" -le 30 ] || fail "busy without a tray: $used ticks in 3 s"
 kill -0 "$program_pid" 2>/dev/null || fail "the program ended with the tray"
 panel_start || fail "the tray did not come back"
@@ -92,6 +93,7 @@ before=$(cpu_ticks "$program_pid")
 first=$(net_title "$win")
 sleep 3
 used=$(($(cpu_ticks "$program_pid") - before))
+echo "without a bus: $used clock ticks in 3 s"
 [ "$used" -le 30 ] || fail "busy without a bus: $used ticks in 3 s"
 kill -0 "$program_pid" 2>/dev/null || fail "the program ended with the bus"
 [ "$(net_title "$win")" != "$first" ] || fail "the caption stopped with the bus"
