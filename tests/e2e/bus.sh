@@ -56,3 +56,15 @@ menu_click() {
 
 # cpu_ticks PID: the user and system time the process has used, in clock ticks.
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+# still_calm WHAT: the program lives on for 3 s after WHAT went away, using
+# at most 30 clock ticks (0.3 s of CPU) in them: it neither ends nor spins.
+still_calm() {
+    local before used
+    before=$(cpu_ticks "$program_pid")
+    sleep 3
+    used=$(($(cpu_ticks "$program_pid") - before))
+    echo "without $1: $used clock ticks in 3 s"
+    [ "$used" -le 30 ] || fail "busy without $1: $used ticks in 3 s"
+    kill -0 "$program_pid" 2>/dev/null || fail "the program ended with $1"
+}

@@ -60,12 +60,7 @@ wait_state "$win" Iconic 5 || fail "a second click did not minimize: $(wm_state 
 # tray gets the item again.
 kill "$panel_pid"
 wait "$panel_pid" 2>/dev/null
-before=$(cpu_ticks "$program_pid")
-sleep 3
-used=$(($(cpu_ticks "$program_pid") - before))
-echo "without a tray: $used clock ticks in 3 s"
-[ "$used" -le 30 ] || fail "busy without a tray: $used ticks in 3 s"
-kill -0 "$program_pid" 2>/dev/null || fail "the program ended with the tray"
+still_calm "a tray"
 panel_start || fail "the tray did not come back"
 for _ in $(seq 50); do registered | grep -q "$name" && break; sleep 0.1; done
 registered | grep -q "$name" || fail "not registered with the new tray"
@@ -89,11 +84,6 @@ program_start
 sleep 1
 kill "$panel_pid" "$bus_pid"
 wait "$bus_pid" 2>/dev/null
-before=$(cpu_ticks "$program_pid")
 first=$(net_title "$win")
-sleep 3
-used=$(($(cpu_ticks "$program_pid") - before))
-echo "without a bus: $used clock ticks in 3 s"
-[ "$used" -le 30 ] || fail "busy without a bus: $used ticks in 3 s"
-kill -0 "$program_pid" 2>/dev/null || fail "the program ended with the bus"
+still_calm "a bus"
 [ "$(net_title "$win")" != "$first" ] || fail "the caption stopped with the bus"
