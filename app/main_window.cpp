@@ -136,6 +136,7 @@ static LRESULT OnSysCommand(HWND hwnd, WPARAM cmd, LPARAM lParam) {
     case SC_MINIMIZE: OnMinimize(hwnd); break;
     case SC_RESTORE:
         SetWindowText(hwnd, captionText);
+        WithdrawBreakNotice();
         HoldPlayerKeys(hwnd);
         break;
     case SC_SCREENSAVE: return 1;

@@ -44,6 +44,12 @@ void CheckBreakTime(HWND hwnd);
 // Restores the minimized window when the break is due, at a pause in the
 // user's typing or in the last second of the break's window.
 void RestoreIfBreakDue(HWND hwnd);
+// Skip: the break after the coming one becomes the next.
+void SkipNextBreak();
+// The break now, whatever holds it back (the window restored).
+void StartBreakNow(HWND hwnd);
+// What the notice said is moot once the window shows.
+void WithdrawBreakNotice();
 void UpdateCountdownCaption();
 // text holds room bytes; it is replaced by its 24-hour form.
 void ClockTextTo24Hour(char* text, int room);

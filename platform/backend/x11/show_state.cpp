@@ -53,8 +53,14 @@ void X11Backend::FollowDesktop(WindowRecord& w) {
     // only through a map: its caption writes need not wake the program.
     WatchProperties(w, w.mapped || desktop == DesktopShow::Normal);
     w.managed = desktop != DesktopShow::Unknown;
+    const bool restoring = w.show.asked == ShowState::Normal;
     const ShowAnswer answer = HearDesktop(w.show, desktop, NowMs());
     if (answer.iconify) XIconifyWindow(dpy_, w.xid, screen_);
+    if (restoring && !w.show.asked && w.image) {
+        // A compositor that kept the window mapped while minimized shows
+        // what it last took from it; the pixels drawn since go in again.
+        w.image->Put(w.xid, gc_, {0, 0, w.image->Width(), w.image->Height()});
+    }
     if (!answer.report) return;
     if (*answer.report == Event::Kind::Iconified) {
         w.image.reset();  // the layer repaints the whole window on restore
@@ -116,6 +122,13 @@ std::optional<uint64_t> X11Backend::NextDeadline() const {
 void X11Backend::PassDeadlines() {
     const uint64_t now = NowMs();
     for (auto& [id, w] : windows_) {
+        if (w->show.asked && now >= w->show.askedAtMs + kAnswerMs) {
+            // A fresh look before the request counts as refused: its answer
+            // may be on its way, and a window taken off the screen has been
+            // dealt with, whatever WM_STATE says yet.
+            FollowDesktop(*w);
+            if (w->show.asked == ShowState::Minimized && !w->mapped) w->show.asked.reset();
+        }
         switch (CheckAnswered(w->show, now)) {
         case Overdue::Withdraw:
             noMinimize_ = true;

@@ -13,10 +13,10 @@ enum class DesktopShow { Unknown, Normal, Minimized };
 
 // How long a window manager may take to carry out a request before the
 // backend takes it as refused.
-inline constexpr uint64_t kAnswerMs = 1500;
+inline constexpr uint64_t kAnswerMs = 2500;
 // How long after an iconic start a window manager's showing of the window
 // is taken as its ignoring the hint, not as the user's restore.
-inline constexpr uint64_t kIconicStartMs = 5000;
+inline constexpr uint64_t kIconicStartMs = 2000;
 
 struct ShowTrack {
     // What the layer believes; a change the desktop makes on its own is
