@@ -49,6 +49,10 @@ void CopyOnFirstWrite(const std::string& original, const std::string& copy) {
 
 }  // namespace
 
+bool ReplaceWholeFile(const std::string& path, std::string_view bytes) {
+    return profile::ReplaceFile(path, bytes, std::nullopt);
+}
+
 std::string PerUserProgramDirectory() { return DataHome() + "/kestravoln"; }
 
 std::string ResolveProgramFile(const std::string& path, bool forWriting) {
