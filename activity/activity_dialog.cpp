@@ -4,6 +4,7 @@
 
 #include "activity/activity_ring.h"
 #include "app/file_beside_program.h"
+#include "app/not_saved.h"
 #include "resources/settings.h"
 #include "ui/draw3d.h"
 
@@ -118,7 +119,8 @@ static void SaveReport(HWND dlg) {
     FileBesideProgram(path, "active01.txt");
     char question[300];
     wsprintf(question, "Save keyboard activity report as file: %s", path);
-    if (MessageBox(dlg, question, "Kestravoln", MB_ICONQUESTION | MB_OKCANCEL) == IDOK) WriteActivityReport(path);
+    if (MessageBox(dlg, question, "Kestravoln", MB_ICONQUESTION | MB_OKCANCEL) == IDOK && !WriteActivityReport(path))
+        TellNotSaved(dlg, "The keyboard activity report", kv::ResolveProgramFile(path, true));
 }
 
 BOOL KEYBOARDDLGPROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {

@@ -28,8 +28,13 @@ FileContent ReadFile(const std::string& path);
 // On failure path is untouched and the temporary is gone.
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::optional<mode_t> mode);
 
-// The same, but path itself is replaced: a link there is replaced by the new
-// file, never followed.
+// Removes the temporary files that replaces of path left behind when their
+// process died before the rename. Only names of the replace's own pattern,
+// of dead processes, are touched.
+void RemoveStaleTemporaries(const std::string& path);
+
+// The same as ReplaceFile, but path itself is replaced: a link there is
+// replaced by the new file, never followed.
 bool ReplaceEntry(const std::string& path, std::string_view bytes, std::optional<mode_t> mode);
 
 }  // namespace profile

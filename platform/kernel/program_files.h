@@ -20,6 +20,9 @@ std::string ResolveProgramFile(const std::string& path, bool forWriting);
 // untouched and the temporary is gone.
 bool ReplaceWholeFile(const std::string& path, std::string_view bytes);
 
+// Where the desktop's autostart entries live: $XDG_CONFIG_HOME/autostart.
+std::string AutostartDirectory();
+
 // Where the user's copies live: $XDG_DATA_HOME/kestravoln.
 std::string PerUserProgramDirectory();
 
