@@ -45,9 +45,11 @@ struct Entry {
 std::map<std::string, Entry> entries;
 std::set<std::string> swept;  // files whose stale temporaries are gone
 int updateDepth = 0;
+bool updateLost = false;  // an edit of the update could not even be held
 const kv::StateReset reset([] {
     entries.clear();
     updateDepth = 0;
+    updateLost = false;
 });
 
 bool Apply(ProfileFile& profile, const Edit& edit) {
@@ -105,9 +107,11 @@ const ProfileFile* CachedFile(const std::string& path) {
 
 bool EditFile(const std::string& path, const Edit& edit, bool atOnce) {
     Entry& entry = Fresh(path);
-    if (entry.state == FileContent::State::Unusable) return false;
     const uint64_t before = entry.profile.Changes();
-    if (!Apply(entry.profile, edit)) return false;
+    if (entry.state == FileContent::State::Unusable || !Apply(entry.profile, edit)) {
+        if (updateDepth > 0 && !atOnce) updateLost = true;
+        return false;
+    }
     if (entry.profile.Changes() == before) return true;
     entry.held.push_back(edit);
     return (updateDepth > 0 && !atOnce) || Replace(path, entry);
@@ -117,7 +121,8 @@ void BeginUpdate() { ++updateDepth; }
 
 bool EndUpdate() {
     if (updateDepth == 0 || --updateDepth > 0) return true;
-    bool all = true;
+    bool all = !updateLost;
+    updateLost = false;
     for (auto it = entries.begin(); it != entries.end();) {
         const std::string path = (it++)->first;
         Entry& entry = entries.at(path);

@@ -27,8 +27,9 @@ const ProfileFile* CachedFile(const std::string& path);
 bool EditFile(const std::string& path, const Edit& edit, bool atOnce = false);
 
 // Updates nest; the outermost end replaces each file with held edits once.
-// False when one of them could not be replaced: its held edits are dropped,
-// so reads and the file on disk agree again.
+// False when one of them could not be replaced, its held edits then dropped
+// so that reads and the file on disk agree again, or when an edit of the
+// update failed.
 void BeginUpdate();
 bool EndUpdate();
 

@@ -71,9 +71,15 @@ TEST_F(ProfileUpdate, AFailedEndDropsTheHeldWrites) {
     std::filesystem::create_directory(file);  // nothing can replace it now
     EXPECT_FALSE(EndProfileUpdate());
     EXPECT_EQ(Read("x"), "<none>") << "reads agree with the disk again";
+    // A write that cannot even be held fails the update too.
+    BeginProfileUpdate();
+    EXPECT_FALSE(WritePrivateProfileString("a", "x", "3", file.c_str()));
+    EXPECT_FALSE(EndProfileUpdate());
     std::filesystem::remove(file);
     WriteBytes(file, "[a]\nx=1\n");
     EXPECT_EQ(Read("x"), "1");
+    BeginProfileUpdate();
+    EXPECT_TRUE(EndProfileUpdate()) << "the failure belonged to the update before";
     for (const auto& e : std::filesystem::directory_iterator(dir_))
         EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << "left behind: " << e.path();
 }
