@@ -120,7 +120,7 @@ void RemoveStaleTemporaries(const std::string& path) {
     }
 }
 
-FileContent ReadFile(const std::string& path) {
+FileContent ReadFile(const std::string& path, off_t maxSize) {
     FileContent content;
     Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fd.ok()) {
@@ -128,7 +128,7 @@ FileContent ReadFile(const std::string& path) {
         return content;
     }
     struct stat st;
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxFileSize) {
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxSize) {
         content.state = FileContent::State::Unusable;
         return content;
     }
@@ -146,7 +146,7 @@ FileContent ReadFile(const std::string& path) {
         }
         if (n == 0) break;
         have += static_cast<size_t>(n);
-        if (have > static_cast<size_t>(kMaxFileSize)) {
+        if (have > static_cast<size_t>(maxSize)) {
             content = FileContent{FileContent::State::Unusable, {}, 0};
             return content;
         }

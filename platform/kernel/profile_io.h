@@ -19,8 +19,9 @@ struct FileContent {
     mode_t mode = 0;  // permission bits of the file read
 };
 
-// Never blocks: FIFOs, devices and directories are Unusable.
-FileContent ReadFile(const std::string& path);
+// Never blocks: FIFOs, devices and directories are Unusable, and so are files
+// larger than maxSize.
+FileContent ReadFile(const std::string& path, off_t maxSize = kMaxFileSize);
 
 // Writes bytes to a temporary file beside path, syncs it and renames it over
 // path, so readers see the old file or the new one, never a part. With a mode
