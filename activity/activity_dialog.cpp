@@ -16,6 +16,12 @@ constexpr float kFourteenth = 1.0f / 14.0f;
 
 static void ComputeChartRect(HWND dlg) { ControlRectInCaptionedDialog(dlg, KBD_CHART, &chartRect); }
 
+// Without system-wide input the counts are only those of this program's
+// windows: the caption says so.
+static void ShowWhatIsCounted(HWND dlg) {
+    if (!SystemWideHooks()) SetWindowText(dlg, "Keyboard Activity (only Kestravoln's own windows counted)");
+}
+
 void ClampChartPoint(const RECT& rc, float& x, float& y) {
     if (x >= static_cast<float>(rc.right)) x = static_cast<float>(rc.right - 2);
     if (y <= static_cast<float>(rc.top)) y = static_cast<float>(rc.top + 1);
@@ -127,6 +133,7 @@ BOOL KEYBOARDDLGPROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
     switch (msg) {
     case WM_INITDIALOG:
         ComputeChartRect(dlg);
+        ShowWhatIsCounted(dlg);
         RefreshActivityDialog(dlg, chartRect);
         return TRUE;
     case WM_PAINT: PaintActivityDialog(dlg); return FALSE;

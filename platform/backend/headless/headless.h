@@ -54,6 +54,7 @@ public:
     int beeps = 0;
     bool screenSaverSuspended = false;
     bool watchingGlobalInput = false;
+    bool globalInputEverywhere = true;  // false plays a desktop without system-wide input
     uint64_t waits = 0;  // how often the layer blocked
     const std::map<backend::WindowId, WindowState>& Windows() const { return windows_; }
     const WindowState* Window(backend::WindowId id) const;
@@ -76,6 +77,7 @@ public:
     void Beep() override { ++beeps; }
     void SuspendScreenSaver(bool suspend) override { screenSaverSuspended = suspend; }
     void WatchGlobalInput(bool watch) override { watchingGlobalInput = watch; }
+    bool GlobalInputEverywhere() override { return globalInputEverywhere; }
 
 private:
     struct Scheduled {

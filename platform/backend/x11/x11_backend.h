@@ -57,6 +57,7 @@ public:
     void Beep() override;
     void SuspendScreenSaver(bool suspend) override;
     void WatchGlobalInput(bool watch) override;
+    bool GlobalInputEverywhere() override { return global_.Available(); }
 
 private:
     // connection.cpp

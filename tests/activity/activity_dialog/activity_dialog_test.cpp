@@ -282,6 +282,19 @@ TEST_F(ActivityDialog, SaveAsAsksFirstAndWritesTheReportOnlyOnOk) {
     Open();
 }
 
+TEST_F(ActivityDialog, TheCaptionSaysWhenOnlyTheProgramsOwnWindowsAreCounted) {
+    for (bool everywhere : {true, false}) {
+        p.desk().globalInputEverywhere = everywhere;
+        s.Then([&] {
+            EXPECT_EQ(kvtest::ModalScript::Title(Dlg()),
+                      everywhere ? "Keyboard Activity" : "Keyboard Activity (only Kestravoln's own windows counted)");
+            s.Key(VK_ESCAPE);
+        });
+        Open();
+    }
+    s.ExpectDone();
+}
+
 TEST_F(ActivityDialog, ASaveThatFailsIsToldAndTheDialogStays) {
     const fs::path report = p.dir() / "active01.txt";
     fs::create_directory(report);  // nothing can replace it
