@@ -100,6 +100,7 @@ void LoadModuleCountdowns() {
     }
 }
 
+// Written inside the Settings dialog's profile update, whose end tells a failure.
 void SaveSequences() {
     for (int16_t i = 0; i < breakCount; ++i) {
         const BreakEntry& entry = breakList[i];

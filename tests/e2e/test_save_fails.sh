@@ -15,24 +15,21 @@ win=$(timeout 10 xdotool search --sync --classname '^kestravoln$' 2>/dev/null | 
 wait_state "$win" Normal || { fail "not shown at start: $(wm_state "$win")"; return; }
 sleep 0.5
 
-# open_dialog MNEMONIC: the File menu's item by keyboard; prints its window.
-open_dialog() {
-    xdotool windowactivate --sync "$win" >/dev/null 2>&1
-    sleep 0.2
-    xdotool key alt+f
-    sleep 0.3
-    xdotool key "$1"
-    local id deadline=$((SECONDS + 5))
-    while [ $SECONDS -lt "$deadline" ]; do
-        id=$(xdotool search --onlyvisible --classname '^kestravoln$' 2>/dev/null | grep -vx "$win" | tail -1)
-        [ -n "$id" ] && { sleep 0.5; echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
-
 # newest_box: the id of the newest message box (title "Kestravoln").
 newest_box() { xdotool search --onlyvisible --name '^Kestravoln$' 2>/dev/null | grep -vx "$win" | tail -1; }
+
+# expect_box BEFORE NAME WHAT: a message box newer than window BEFORE is open;
+# its screenshot is NAME.png.
+expect_box() {
+    local box
+    box=$(newest_box)
+    if [ -n "$box" ] && [ "$box" != "$1" ]; then
+        screenshot "$box" "$2" >/dev/null
+        echo "ok   a message box followed $3"
+    else
+        fail "no message after $3"
+    fi
+}
 
 dlg=$(open_dialog d) || { fail "Alt+F, D opened no dialog"; return; }
 xdotool mousemove --window "$dlg" 203 335 click 1  # Save as...
@@ -41,13 +38,7 @@ question=$(newest_box)
 [ -n "$question" ] || { fail "no question on Save as"; return; }
 xdotool key Return
 sleep 0.7
-box=$(newest_box)
-if [ -n "$box" ] && [ "$box" != "$question" ]; then
-    screenshot "$box" report_not_saved >/dev/null
-    echo "ok   a message box followed the failed save"
-else
-    fail "no message after the failed save"
-fi
+expect_box "$question" report_not_saved "the failed save"
 kill -0 "$program_pid" 2>/dev/null || fail "the program died: $(wait "$program_pid"; echo "exit $?")"
 [ -e "$prog/active01.txt" ] && fail "a partial report was left"
 xdotool key Return
@@ -61,13 +52,7 @@ xdotool key alt+n  # Sound off
 sleep 0.2
 xdotool key Return  # OK
 sleep 0.8
-box=$(newest_box)
-if [ -n "$box" ] && [ "$box" != "$dlg" ]; then
-    screenshot "$box" settings_not_saved >/dev/null
-    echo "ok   a message box followed the failed settings save"
-else
-    fail "no message after the failed settings save"
-fi
+expect_box "$dlg" settings_not_saved "the failed settings save"
 xdotool key Return
 sleep 0.5
 expect "the Settings dialog stays open" "$(net_title "$(xdotool search --onlyvisible --classname '^kestravoln$' | grep -vx "$win" | tail -1)")" "Kestravoln Settings"
