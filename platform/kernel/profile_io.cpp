@@ -69,7 +69,11 @@ std::string BaseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string TemporaryPrefix(const std::string& path) { return "." + BaseName(path) + ".tmp-"; }
+std::string TemporaryPrefix(const std::string& path) {
+    std::string prefix(1, '.');
+    prefix += BaseName(path);
+    return prefix + ".tmp-";
+}
 
 // ".<name>.tmp-<pid>-<count>" beside path.
 std::string TemporaryPath(const std::string& path) {
