@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <ctime>
+
 #include <map>
 #include <set>
 #include <vector>
@@ -34,9 +36,20 @@ Stamp StampOf(const std::string& path, mode_t* mode = nullptr) {
     return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
 }
 
+// File times may come from the kernel's coarse clock. A file changed in the
+// same tick as the read could change again within that tick without a new
+// stamp, so only a file last changed before the tick of its read is trusted.
+bool Settled(const Stamp& stamp) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    const timespec& m = stamp.modified;
+    return m.tv_sec < now.tv_sec || (m.tv_sec == now.tv_sec && m.tv_nsec < now.tv_nsec);
+}
+
 struct Entry {
     FileContent::State state = FileContent::State::Missing;
     Stamp stamp;
+    bool settled = false;  // the stamp alone tells a later change
     mode_t mode = 0;
     ProfileFile profile;
     std::vector<Edit> held;  // since the last replace, in order
@@ -70,6 +83,7 @@ void Read(const std::string& path, Entry& entry) {
     FileContent content = ReadFile(path);
     entry.state = content.state;
     entry.stamp = stamp;
+    entry.settled = Settled(stamp);
     entry.mode = content.mode;
     entry.profile = ProfileFile(content.bytes);
     for (const Edit& edit : entry.held) Apply(entry.profile, edit);
@@ -77,7 +91,8 @@ void Read(const std::string& path, Entry& entry) {
 
 Entry& Fresh(const std::string& path) {
     auto [it, added] = entries.try_emplace(path);
-    if (added || it->second.state == FileContent::State::Unusable || !(StampOf(path) == it->second.stamp))
+    if (added || it->second.state == FileContent::State::Unusable || !it->second.settled ||
+        !(StampOf(path) == it->second.stamp))
         Read(path, it->second);
     return it->second;
 }
@@ -95,6 +110,7 @@ bool Replace(const std::string& path, Entry& entry) {
     // What was written is what reads see: no need to read it back.
     entry.state = FileContent::State::Read;
     entry.stamp = StampOf(path, &entry.mode);
+    entry.settled = Settled(entry.stamp);
     return true;
 }
 

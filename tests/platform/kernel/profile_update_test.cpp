@@ -1,6 +1,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -87,12 +88,20 @@ TEST_F(ProfileUpdate, AFailedEndDropsTheHeldWrites) {
 // The start-up burst reads one file a score of times: it is opened once, and
 // a replace behind the program's back is still seen.
 TEST_F(ProfileUpdate, ReadsOpenTheFileOnceUntilItChanges) {
+    // Written a while ago, as a settings file is at start-up.
+    std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() - std::chrono::seconds(10));
     kvtest::FileEvents events(dir_);
     for (int i = 0; i < 20; ++i) EXPECT_EQ(Read("x"), "1");
     EXPECT_LE(events.Take("p.ini").opens, 1);
     WriteBytes(Path("new"), "[a]\nx=9\n");
     std::filesystem::rename(Path("new"), file);
     EXPECT_EQ(Read("x"), "9");
+    // Rewritten in place at once, the same size: a stamp of the same clock
+    // tick is not trusted.
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        WriteBytes(file, std::string("[a]\nx=") + digit + "\n");
+        EXPECT_EQ(Read("x"), std::string(1, digit));
+    }
 }
 
 pid_t DeadProcess() {

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -134,6 +135,8 @@ TEST_F(Settings, AnIntervalOfNothingOrWholeDaysReadsAsTheDefault) {
 TEST_F(Settings, ALoadOpensTheFileOnce) {
     WriteBytes(Path("new.ini"), "[Kestravoln]\nnew=0\nTimeList=08:00:00,09:00:00,10:00:00\n");
     std::filesystem::rename(Path("new.ini"), iniPath);
+    // Written a while ago, as a settings file is at start-up.
+    std::filesystem::last_write_time(iniPath, std::filesystem::file_time_type::clock::now() - std::chrono::seconds(10));
     kvtest::FileEvents events(dir_);
     LoadSettings();
     EXPECT_EQ(breakCount, 3);
