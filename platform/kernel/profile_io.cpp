@@ -87,10 +87,14 @@ bool AllDigits(std::string_view s) {
     return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-// The process that a temporary name of ours comes from, when it is one.
+// The process that a temporary name of ours comes from, when it is one: the
+// whole prefix ".<name>.tmp-" given, or "." for a temporary of any file.
 std::optional<pid_t> WriterOf(std::string_view name, std::string_view prefix) {
-    if (!name.starts_with(prefix)) return std::nullopt;
-    name.remove_prefix(prefix.size());
+    const size_t tmp = name.rfind(".tmp-");
+    if (tmp == std::string_view::npos || tmp == 0 || !name.starts_with(prefix) ||
+        (prefix.size() > 1 && tmp + 5 != prefix.size()))
+        return std::nullopt;
+    name.remove_prefix(tmp + 5);
     const size_t dash = name.find('-');
     if (dash == std::string_view::npos || dash > 9 || !AllDigits(name.substr(0, dash)) ||
         !AllDigits(name.substr(dash + 1)))
@@ -100,18 +104,7 @@ std::optional<pid_t> WriterOf(std::string_view name, std::string_view prefix) {
 
 bool Running(pid_t pid) { return pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH; }
 
-// The rename is durable only once the directory itself is on disk; the new
-// file is complete either way, so a failure here does not fail the write.
-void SyncDirectory(const std::string& dir) {
-    Fd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.ok()) ::fsync(fd.get());
-}
-
-}  // namespace
-
-void RemoveStaleTemporaries(const std::string& path) {
-    const std::string dir = DirectoryOf(path);
-    const std::string prefix = TemporaryPrefix(path);
+void RemoveStale(const std::string& dir, std::string_view prefix) {
     const std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(dir.c_str()), ::closedir);
     if (!d) return;
     while (const dirent* e = ::readdir(d.get())) {
@@ -123,6 +116,19 @@ void RemoveStaleTemporaries(const std::string& path) {
             ::unlink(stale.c_str());
     }
 }
+
+// The rename is durable only once the directory itself is on disk; the new
+// file is complete either way, so a failure here does not fail the write.
+void SyncDirectory(const std::string& dir) {
+    Fd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.ok()) ::fsync(fd.get());
+}
+
+}  // namespace
+
+void RemoveStaleTemporaries(const std::string& path) { RemoveStale(DirectoryOf(path), TemporaryPrefix(path)); }
+
+void RemoveStaleTemporariesIn(const std::string& dir) { RemoveStale(dir, "."); }
 
 FileContent ReadFile(const std::string& path, off_t maxSize) {
     FileContent content;

@@ -33,6 +33,8 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, std::optional<
 // process died before the rename. Only names of the replace's own pattern,
 // of dead processes, are touched.
 void RemoveStaleTemporaries(const std::string& path);
+// The same for every file of dir.
+void RemoveStaleTemporariesIn(const std::string& dir);
 
 // The same as ReplaceFile, but path itself is replaced: a link there is
 // replaced by the new file, never followed.

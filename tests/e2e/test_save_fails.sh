@@ -7,6 +7,9 @@ program_folder
     printf '; %s\n' "$(head -c 3000 /dev/zero | tr '\0' 'x')"
 } >"$prog/kestravo.ini"
 ini_before=$(md5sum <"$prog/kestravo.ini")
+# What a copy killed in the middle of a save left behind goes at start.
+dead=$(sh -c 'echo $$')
+echo half >"$prog/.active01.txt.tmp-$dead-0"
 # 2 KiB: below both the report (about 6 KiB) and the settings file (3 KiB).
 start program bash -c 'ulimit -f 2 && exec "$0"' "$prog/kestravo.exe"
 program_pid=$START_PID

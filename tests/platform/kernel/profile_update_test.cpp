@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/kernel/kernel.h"
+#include "support/dead_process.h"
 #include "support/file_events.h"
 #include "support/temp_dir.h"
 
@@ -104,15 +105,8 @@ TEST_F(ProfileUpdate, ReadsOpenTheFileOnceUntilItChanges) {
     }
 }
 
-pid_t DeadProcess() {
-    const pid_t pid = ::fork();
-    if (pid == 0) ::_exit(0);
-    ::waitpid(pid, nullptr, 0);
-    return pid;
-}
-
 TEST_F(ProfileUpdate, StaleTemporariesOfDeadWritersAreRemoved) {
-    const std::string dead = std::to_string(DeadProcess());
+    const std::string dead = std::to_string(kvtest::DeadProcess());
     const std::string stale = ".p.ini.tmp-" + dead + "-0";
     const std::vector<std::string> kept = {
         ".p.ini.tmp-" + std::to_string(::getpid()) + "-7",  // a write of ours in progress
