@@ -17,23 +17,11 @@ desk_stop() {
     desk_pids=()
 }
 
-# desk_bus DIR NAME session|system: a private bus listening on DIR/NAME.
+# desk_bus PATH: a private bus listening there. The shell wants a system bus
+# as well as a session bus; a session-type daemon serves as both.
 desk_bus() {
-    local conf=$1/$2.conf pid
-    cat >"$conf" <<CONF
-<busconfig>
-  <type>$3</type>
-  <listen>unix:path=$1/$2</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
-    dbus-daemon --config-file="$conf" --fork --print-pid=1 >"$conf.pid" || return 1
-    pid=$(cat "$conf.pid")
+    local pid
+    pid=$(dbus-daemon --session --address="unix:path=$1" --fork --print-pid=1) || return 1
     # Forked: not our child, so desk_stop kills it without waiting.
     desk_pids+=("$pid")
 }
@@ -81,8 +69,8 @@ desk_start() {
         GSETTINGS_BACKEND=keyfile XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME \
         NO_AT_BRIDGE=1
     desk_extension
-    desk_bus "$rt" bus session || { echo "no session bus"; return 1; }
-    desk_bus "$rt" sysbus system || { echo "no system bus"; return 1; }
+    desk_bus "$rt/bus" || { echo "no session bus"; return 1; }
+    desk_bus "$rt/sysbus" || { echo "no system bus"; return 1; }
     export DBUS_SESSION_BUS_ADDRESS=unix:path=$rt/bus DBUS_SYSTEM_BUS_ADDRESS=unix:path=$rt/sysbus
     export WAYLAND_DISPLAY=e2e-wayland
     # mutter creates the X socket folder under our umask and then refuses it
