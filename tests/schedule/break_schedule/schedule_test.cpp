@@ -223,6 +223,43 @@ TEST_F(Schedule, ABreakComputedForTomorrowIsNotDueToday) {
     }
 }
 
+// Ticks every five seconds from the moment the break is computed; the first
+// restore, in seconds after it, or -1 when none came.
+TEST_F(Schedule, AroundMidnightABreakComesBackOnlyOnItsNextDay) {
+    struct Case {
+        const char* what;
+        int16_t mode;
+        std::vector<const char*> list;
+        int16_t hour;  // the interval, in hours
+        int computedAt;  // seconds of the day
+        int firstRestore;
+    };
+    const Case cases[] = {
+        {"cancelled at 23:59:45 inside the break of 23:59:40", MODE_SPECIFIC_TIMES, {"23:59:40"}, 2, 86385, 86395},
+        {"a 24-hour interval computed at 00:00:00", MODE_COUNTDOWN_NOW, {}, 24, 0, 86400},
+        {"a zero interval computed at 00:00:00", MODE_COUNTDOWN_NOW, {}, 0, 0, 86400},
+        {"a 24-hour interval computed at 12:00:00", MODE_COUNTDOWN_NOW, {}, 24, 43200, 86400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scheduleMode = c.mode;
+        SetList(c.list);
+        eHour = c.hour;
+        be->SetTimeOfDay(c.computedAt / 3600, c.computedAt / 60 % 60, c.computedAt % 60);
+        ShowWindow(hwndMain, SW_SHOWMINIMIZED);
+        ComputeNextBreak();
+        restores = 0;
+        int first = -1;
+        for (int t = 5; t <= 25 * 3600 && first < 0; t += 5) {
+            int day = (c.computedAt + t) % 86400;
+            be->SetTimeOfDay(day / 3600, day / 60 % 60, day % 60);
+            CheckBreakTime(hwndMain);
+            if (restores > 0) first = t;
+        }
+        EXPECT_EQ(first, c.firstRestore);
+    }
+}
+
 TEST_F(Schedule, ADueBreakRestoresNothingWhileTheWindowIsShown) {
     ShowWindow(hwndMain, SW_SHOWNOACTIVATE);
     lstrcpy(nextBreakText, "10:15:00");
