@@ -31,6 +31,8 @@ void LoadSettings() {
     IconText = ReadIntSetting("IconText", 115);
     UpdateAutostart();
     start = ReadIntSetting("start", 1);
+    // Any other value would leave the window hidden, and no break could show it.
+    if (start != 0) start = 1;
     scheduleMode = ReadIntSetting("time", MODE_COUNTDOWN_NOW);
     LoadTimeList();
     LoadModuleCountdowns();
