@@ -14,6 +14,7 @@ int16_t sound = 1;
 int16_t IconText = 115;
 int16_t start = 1;
 int16_t scheduleMode = MODE_COUNTDOWN_NOW;
+int16_t waitForFullscreen = 1;
 
 char iniPath[260] = "";
 
@@ -34,6 +35,7 @@ void LoadSettings() {
     // Any other value would leave the window hidden, and no break could show it.
     if (start != 0) start = 1;
     scheduleMode = ReadIntSetting("time", MODE_COUNTDOWN_NOW);
+    waitForFullscreen = ReadIntSetting("WaitForFullscreen", 1);
     LoadTimeList();
     LoadModuleCountdowns();
     if (ReadIntSetting("new", 1) != 0) {
