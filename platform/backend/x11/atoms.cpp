@@ -23,12 +23,14 @@ void Atoms::Load(Display* dpy) {
         const_cast<char*>("_NET_ACTIVE_WINDOW"),
         const_cast<char*>("_NET_SUPPORTING_WM_CHECK"),
         const_cast<char*>("_NET_WM_PID"),
+        const_cast<char*>("_MOTIF_WM_HINTS"),
     };
     Atom* targets[] = {
         &wmProtocols,  &wmDeleteWindow,  &wmState,         &utf8String,
         &netWmName,    &netWmIconName,   &netWmIcon,       &netWmState,
         &netWmStateModal, &netWmWindowType, &netWmWindowTypeDialog, &netWmWindowTypeNormal,
         &netWmUserTime, &netActiveWindow, &netSupportingWmCheck, &netWmPid,
+        &motifWmHints,
     };
     static_assert(std::size(names) == std::size(targets));
     Atom values[std::size(names)];

@@ -22,6 +22,7 @@ struct Atoms {
     Atom netActiveWindow;
     Atom netSupportingWmCheck;
     Atom netWmPid;
+    Atom motifWmHints;
 
     void Load(Display* dpy);
 };

@@ -51,7 +51,7 @@ public:
     void SetShowState(backend::WindowId id, backend::ShowState state, bool activate) override;
     void MoveWindow(backend::WindowId id, const RECT& frame, const RECT& client) override;
     void Activate(backend::WindowId id) override;
-    void SetIcon(backend::WindowId id, backend::PixelView icon) override;
+    void SetIcon(backend::WindowId id, std::span<const backend::PixelView> sizes) override;
     void SetCursor(backend::WindowId id, backend::PixelView shape, const uint8_t* mask, POINT hotSpot) override;
     void Present(backend::WindowId id, backend::PixelView surface, const RECT& damage) override;
 
@@ -88,6 +88,7 @@ private:
     void SetDialogProperties(const WindowRecord& w, const WindowRecord* owner);
     void SetTextProperty(Window xid, Atom legacy, Atom net, const std::string& text);
     void SendActiveWindowMessage(const WindowRecord& w);
+    void SetFrameFunctions(const WindowRecord& w, const backend::WindowSpec& spec);
     void SetUserTimeZero(const WindowRecord& w);
 
     Display* dpy_;
