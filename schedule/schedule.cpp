@@ -4,6 +4,7 @@
 #include "app/commands.h"
 #include "app/main_window.h"
 #include "app/text_fields.h"
+#include "app/typing_pause.h"
 #include "settings/settings_file.h"
 
 BreakEntry breakList[kBreakCapacity];
@@ -200,6 +201,13 @@ void ComputeFirstBreak() {
     eSec = savedSec;
 }
 
+// The last second in which the break is due: it comes then, typing or not.
+static bool DueWindowEnds(const char* nowText) {
+    char last[10];
+    FormatTimeOfDay(last, SecondsOfDay(clockHour, clockMinute, clockSecond) + kDueWindowSeconds - 1);
+    return lstrcmp(nowText, last) == 0;
+}
+
 void StartBreakNow(HWND hwnd) {
     WithdrawBreakNotice();
     if (IsIconic(hwnd)) SendMessage(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
@@ -219,13 +227,18 @@ static void AnnounceBreak(HWND hwnd) {
 }
 
 // A call or a presentation fullscreen in another program holds the break
-// back until that window leaves fullscreen or loses the focus.
-static void StartOrHoldBreak(HWND hwnd) {
+// back until that window leaves fullscreen or loses the focus; the user's
+// typing holds it back until a pause, within the break's window.
+static void StartOrHoldBreak(HWND hwnd, const char* nowText) {
     if (waitForFullscreen && IsOtherWindowFullscreen()) {
         if (!breakWaiting)
             ShowBreakNotice(hwnd, "Break waiting until your fullscreen window closes", breakAtText, IDM_STARTNOW,
                             "Start now");
         breakWaiting = true;
+        return;
+    }
+    if (TypingGoesOn() && BreakIsDue(nowText) && !DueWindowEnds(nowText)) {
+        WaitForTypingPause(hwnd);
         return;
     }
     StartBreakNow(hwnd);
@@ -236,23 +249,27 @@ static int32_t SecondsToBreak(const SYSTEMTIME& now) {
                     kDaySeconds);
 }
 
-void CheckBreakTime(HWND hwnd) {
+void RestoreIfBreakDue(HWND hwnd) {
     SYSTEMTIME now;
     GetLocalTime(&now);
     char nowText[10];
     FormatTimeOfDay(nowText, SecondsOfDay(now.wHour, now.wMinute, now.wSecond));
     ParseClockText(nextBreakText);
-    UpdateCountdownCaption();
     const bool due = BreakIsDue(nowText);
-    if (lstrcmp(nowText, lastSeenText) < 0) breakIsTomorrow = false;
+    if (lstrcmp(nowText, lastSeenText) < 0) breakIsTomorrow = false;  // past midnight
     lstrcpy(lastSeenText, nowText);
     if (!due) insideItsWindow = false;
-    if (!breakIsTomorrow && !insideItsWindow && IsIconic(hwnd)) {
-        if (breakWaiting || due)
-            StartOrHoldBreak(hwnd);
-        else if (SecondsToBreak(now) <= kNoticeLeadSeconds)
-            AnnounceBreak(hwnd);
-    }
+    if (breakIsTomorrow || insideItsWindow || !IsIconic(hwnd)) return;
+    if (breakWaiting || due)
+        StartOrHoldBreak(hwnd, nowText);
+    else if (SecondsToBreak(now) <= kNoticeLeadSeconds)
+        AnnounceBreak(hwnd);
+}
+
+void CheckBreakTime(HWND hwnd) {
+    ParseClockText(nextBreakText);
+    UpdateCountdownCaption();
+    RestoreIfBreakDue(hwnd);
     AdvanceActivityMinute();
 }
 

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/main_window.h"
+#include "app/typing_pause.h"
 #include "exercises/modules.h"
 #include "settings/settings_file.h"
 #include "platform/kernel/instance.h"
@@ -55,14 +56,14 @@ std::string Program::Setting(const char* key) const {
     return text;
 }
 
-static headless::MessageFilter Accelerators(HACCEL accel) {
-    return [accel](MSG& m) { return TranslateAccelerator(hwndMain, accel, &m) != 0; };
+static headless::MessageFilter MainLoopFilter(HACCEL accel) {
+    return [accel](MSG& m) { return TakeMainLoopMessage(accel, &m); };
 }
 
-void Program::Run(uint32_t ms) { headless::RunFor(ms, Accelerators(accel_)); }
+void Program::Run(uint32_t ms) { headless::RunFor(ms, MainLoopFilter(accel_)); }
 
 bool Program::RunUntil(const std::function<bool()>& pred, uint32_t maxMs) {
-    return headless::RunUntil(pred, maxMs, Accelerators(accel_));
+    return headless::RunUntil(pred, maxMs, MainLoopFilter(accel_));
 }
 
 int64_t Program::PlayerTimerDueIn() const {

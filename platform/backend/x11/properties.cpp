@@ -99,28 +99,59 @@ void X11Backend::SetFrameFunctions(const WindowRecord& w, const backend::WindowS
                     reinterpret_cast<unsigned char*>(hints), 5);
 }
 
-void X11Backend::SetUserTimeZero(const WindowRecord& w) {
-    // A user time of 0 asks the window manager not to focus the window when
-    // it is first mapped.
-    unsigned long zero = 0;
+void X11Backend::SetUserTime(const WindowRecord& w, Time time) {
+    // 0 asks the window manager not to focus the window when it is mapped.
+    unsigned long value = time;
     XChangeProperty(dpy_, w.xid, atoms_.netWmUserTime, XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(&zero), 1);
+                    reinterpret_cast<unsigned char*>(&value), 1);
 }
 
-void X11Backend::SendActiveWindowMessage(const WindowRecord& w) {
+Time X11Backend::ServerTime() {
+    // Appending nothing still changes the property: the server stamps the
+    // event with its time. One round trip, only when a window comes forward.
+    XChangeProperty(dpy_, timeWindow_, atoms_.serverTime, XA_STRING, 8, PropModeAppend, nullptr, 0);
+    XEvent e;
+    XWindowEvent(dpy_, timeWindow_, PropertyChangeMask, &e);
+    return e.xproperty.time;
+}
+
+void X11Backend::SendActiveWindowMessage(const WindowRecord& w, Time time) {
     XEvent e{};
     e.xclient.type = ClientMessage;
     e.xclient.window = w.xid;
     e.xclient.message_type = atoms_.netActiveWindow;
     e.xclient.format = 32;
     e.xclient.data.l[0] = 1;  // from an application
-    e.xclient.data.l[1] = static_cast<long>(lastInputTime_);
+    e.xclient.data.l[1] = static_cast<long>(time);
+    XSendEvent(dpy_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+}
+
+void X11Backend::SendStateMessage(const WindowRecord& w, bool add, Atom state) {
+    if (!w.managed || w.show.withdrawn) {
+        // Not managed now: the window manager reads the property at the map.
+        std::vector<Atom> states;
+        if (w.dialog) states.push_back(atoms_.netWmStateModal);
+        if (w.above) states.push_back(atoms_.netWmStateAbove);
+        if (w.demandsAttention) states.push_back(atoms_.netWmStateDemandsAttention);
+        XChangeProperty(dpy_, w.xid, atoms_.netWmState, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(states.data()), static_cast<int>(states.size()));
+        return;
+    }
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w.xid;
+    e.xclient.message_type = atoms_.netWmState;
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = add ? 1 : 0;
+    e.xclient.data.l[1] = static_cast<long>(state);
+    e.xclient.data.l[3] = 1;  // from an application
     XSendEvent(dpy_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
 }
 
 void X11Backend::SetIcon(backend::WindowId id, std::span<const backend::PixelView> sizes) {
     WindowRecord* w = Find(id);
     if (!w) return;
+    QuietWrites quiet(dpy_, *w);
     // Format 32 properties are arrays of long, whatever long's width; the
     // property holds each size in turn, width and height first.
     std::vector<unsigned long> data;
