@@ -44,8 +44,10 @@ void EnsureSurface(Window& top) {
     RECT c = ClientRect(top);
     int w = c.right;
     int h = c.bottom + FrameOf(top).menuBar;
-    if (top.surface.width == w && top.surface.height == h && !top.surface.pixels.empty()) return;
-    top.surface.Resize(w, h, 0xC0C0C0);
+    int scale = backend::Scale();
+    if (top.surface.width == w && top.surface.height == h && top.surface.scale == scale && !top.surface.pixels.empty())
+        return;
+    top.surface.Resize(w, h, scale, 0xC0C0C0);
     InvalidateWhole(top, true, true);
     MarkDamaged(top, RECT{0, 0, w, h});
     DrawBar(top, -1);
@@ -74,7 +76,9 @@ void PresentDamage() {
         }
         RECT b = w.damage.Bounds();
         w.damage.Clear();
-        backend::Current().Present(static_cast<backend::WindowId>(h), w.surface.View(), b);
+        int s = w.surface.scale;
+        backend::Current().Present(static_cast<backend::WindowId>(h), w.surface.View(),
+                                   RECT{b.left * s, b.top * s, b.right * s, b.bottom * s});
     });
 }
 
