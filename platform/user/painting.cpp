@@ -4,6 +4,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/gdi/gdi.h"
+#include "platform/kernel/modules.h"
 #include "platform/user/controls/controls.h"
 #include "platform/user/menu.h"
 #include "platform/user/menu_draw.h"
@@ -98,6 +99,7 @@ void SetIconicFromDesktop(Window& w, bool iconic) {
         // The largest saving of a program minimized all day: no pixels kept.
         w.surface.Release();
         w.damage.Clear();
+        kv::DropScaledPictures();
     } else {
         EnsureSurface(w);
     }

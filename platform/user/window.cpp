@@ -138,6 +138,7 @@ void EnsureBackendWindow(Window& w) {
     backend::Current().CreateWindow(SpecOf(w));
     w.backendCreated = true;
     ClassIconChanged(*w.cls);
+    if (w.cls->cursor) ShowCursorOnDesktop(static_cast<backend::WindowId>(HandleValue(w.handle)), w.cls->cursor);
 }
 
 void ClassIconChanged(const WindowClass& cls) {

@@ -95,6 +95,8 @@ bool ReallyVisible(const Window& w);
 void EnsureBackendWindow(Window& w);
 // Shows an icon for a top-level window on the desktop (taskbar, iconified).
 void ShowIconOnDesktop(uint32_t windowId, HICON icon);
+// The pointer's shape over a top-level window.
+void ShowCursorOnDesktop(uint32_t windowId, HCURSOR cursor);
 
 // Painting bookkeeping
 void InvalidateWhole(Window& w, bool erase, bool children);
