@@ -176,11 +176,11 @@ bool DecodeLargeImage(std::span<const uint8_t> data, Image& out) {
     std::span<const uint8_t> body = r.Bytes(r.left());
     if (!r.ok()) return false;
     if (encoding == format::kLargeStored) return body.size() == size && DecodeImage(body, out);
-    // The largest picture the format holds, so a damaged size cannot ask for more.
-    constexpr size_t kMaxPicture = format::kImageHeaderSize + 256 * 4 +
-                                   format::RowBytes(format::kMaxImageSide, 24) * format::kMaxImageSide +
-                                   format::RowBytes(format::kMaxImageSide, 1) * format::kMaxImageSide;
-    if (encoding != format::kLargeDeflated || size > kMaxPicture || body.size() > std::numeric_limits<uLong>::max())
+    // Deflate packs at most 1032 bytes into one, so a damaged size cannot ask
+    // for more memory than its data could ever fill.
+    constexpr size_t kMostDeflated = 1032;
+    if (encoding != format::kLargeDeflated || size > body.size() * kMostDeflated + 64 ||
+        body.size() > std::numeric_limits<uLong>::max())
         return false;
     std::vector<uint8_t> plain(size);
     uLongf got = static_cast<uLongf>(size);

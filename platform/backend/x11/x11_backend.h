@@ -43,6 +43,7 @@ public:
     std::optional<backend::Event> Wait(std::optional<uint64_t> deadlineMs) override;
     std::optional<backend::Event> Poll() override;
     SIZE ScreenSize() override;
+    int Scale() override { return scale_; }
 
     void CreateWindow(const backend::WindowSpec& spec) override;
     void DestroyWindow(backend::WindowId id) override;
@@ -83,6 +84,7 @@ private:
     void SetUserTimeZero(const WindowRecord& w);
 
     Display* dpy_;
+    int scale_ = 1;
     int screen_;
     Window root_;
     GC gc_;
