@@ -15,8 +15,10 @@
 
 namespace {
 
+// Argument: the screen's device pixels per pixel.
 void BM_MainWindowRepaint(benchmark::State& state) {
-    kvtest::Program p("[Kestravoln]\nanimate=0\nstart=0\n", 10, 0, 0);
+    const int scale = static_cast<int>(state.range(0));
+    kvtest::Program p("[Kestravoln]\nanimate=0\nstart=0\n", 10, 0, 0, 640 * scale, 480 * scale, scale);
     p.Focus();
     p.Key(VK_UP);  // the first frame of quick.dll, with its picture and text
     p.Run(100);
@@ -27,7 +29,7 @@ void BM_MainWindowRepaint(benchmark::State& state) {
         for (int i = 1; i <= 7; ++i) UpdateWindow(hwndButtons[i]);
     }
 }
-BENCHMARK(BM_MainWindowRepaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MainWindowRepaint)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // A window with the chart's labels and fields, as the dialog has them.
 HWND ChartWindow() {
