@@ -68,9 +68,9 @@ int ScaleOf(const Dc& dc) {
 
 bool CanvasOf(const Dc& dc, Canvas& out) {
     if (dc.kind == DcKind::Surface) {
-        const Surface* s = dc.surface;
+        Surface* s = dc.surface;
         if (!s || s->pixels.empty()) return false;
-        out = Canvas{const_cast<uint32_t*>(s->pixels.data()), s->width * s->scale, s->height * s->scale, false, s->scale};
+        out = Canvas{s->pixels.data(), s->width * s->scale, s->height * s->scale, false, s->scale};
         return true;
     }
     if (dc.kind == DcKind::Memory) {

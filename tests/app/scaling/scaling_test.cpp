@@ -76,9 +76,9 @@ void AddControls(Shot& shot, HWND dlg) {
     }
 }
 
-// The logical pixels outside the content whose 2 x 2 device block at scale 2
-// is not the pixel of scale 1; prints the first few.
-int Undoubled(const Shot& one, const Shot& two) {
+// The logical pixels outside the content whose block of device pixels at the
+// scale is not the pixel of scale 1; prints the first few.
+int Unscaled(const Shot& one, const Shot& big, int scale) {
     int bad = 0;
     for (int y = 0; y < one.height; ++y) {
         for (int x = 0; x < one.width; ++x) {
@@ -87,10 +87,11 @@ int Undoubled(const Shot& one, const Shot& two) {
             });
             if (content) continue;
             uint32_t want = one.At(x, y);
-            bool same = two.At(2 * x, 2 * y) == want && two.At(2 * x + 1, 2 * y) == want &&
-                        two.At(2 * x, 2 * y + 1) == want && two.At(2 * x + 1, 2 * y + 1) == want;
+            bool same = true;
+            for (int k = 0; k < scale * scale; ++k) same = same && big.At(scale * x + k % scale, scale * y + k / scale) == want;
             if (!same && ++bad <= 5)
-                ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << want << " became " << two.At(2 * x, 2 * y);
+                ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << want << " became "
+                              << big.At(scale * x, scale * y);
         }
     }
     return bad;
@@ -168,17 +169,22 @@ TEST(Scaling, TheProgramSeesTheSameLogicalScreen) {
     EXPECT_EQ(s->iconWidth, 64) << "the icon at the scale";
 }
 
-TEST(Scaling, ABreakIsTheSameWindowDoubled) {
-    Shot one = BreakAt(1), two = BreakAt(2);
+TEST(Scaling, ABreakIsTheSameWindowAtEachScale) {
+    Shot one = BreakAt(1);
     ASSERT_GT(one.width, 0);
-    EXPECT_EQ(two.width, 2 * one.width);
-    EXPECT_EQ(two.height, 2 * one.height);
-    EXPECT_EQ(Undoubled(one, two), 0);
     int bar = GetSystemMetrics(SM_CYMENU);
     RECT status{rcStatus.left, rcStatus.top + bar, rcStatus.right, rcStatus.bottom + bar};
-    int h1 = InkHeight(one, status), h2 = InkHeight(two, Times(status, 2));
+    int h1 = InkHeight(one, status);
     EXPECT_GT(h1, 5);
-    EXPECT_LE(std::abs(h2 - 2 * h1), 1) << "status text " << h1 << " then " << h2;
+    for (int scale : {2, 3}) {
+        SCOPED_TRACE(scale);
+        Shot big = BreakAt(scale);
+        EXPECT_EQ(big.width, scale * one.width);
+        EXPECT_EQ(big.height, scale * one.height);
+        EXPECT_EQ(Unscaled(one, big, scale), 0);
+        int h = InkHeight(big, Times(status, scale));
+        EXPECT_LE(std::abs(h - scale * h1), scale - 1) << "status text " << h1 << " then " << h;
+    }
 }
 
 struct DialogCase {
@@ -227,7 +233,7 @@ TEST(Scaling, EachDialogIsTheSameDialogDoubled) {
         ASSERT_GT(one.width, 0);
         EXPECT_EQ(two.width, 2 * one.width);
         EXPECT_EQ(two.height, 2 * one.height);
-        EXPECT_EQ(Undoubled(one, two), 0);
+        EXPECT_EQ(Unscaled(one, two, 2), 0);
     }
 }
 
