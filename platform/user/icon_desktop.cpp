@@ -59,11 +59,21 @@ static Argb AtScale(const res::Image& base, const res::Image* large, int scale) 
     return a;
 }
 
-void ShowIconOnDesktop(uint32_t windowId, HICON icon) {
+bool IconPixels(HICON icon, std::vector<uint32_t>& argb, int& width, int& height) {
     const res::Image* img = res::IconImage(icon);
-    if (!img) return;
-    Argb argb = AtScale(*img, res::LargeIconImage(icon), backend::Scale());
-    backend::Current().SetIcon(windowId, argb.View());
+    if (!img) return false;
+    Argb a = AtScale(*img, res::LargeIconImage(icon), backend::Scale());
+    argb = std::move(a.pixels);
+    width = a.width;
+    height = a.height;
+    return true;
+}
+
+void ShowIconOnDesktop(uint32_t windowId, HICON icon) {
+    std::vector<uint32_t> argb;
+    int width = 0, height = 0;
+    if (IconPixels(icon, argb, width, height))
+        backend::Current().SetIcon(windowId, backend::PixelView{argb.data(), width, height, width});
 }
 
 void ShowCursorOnDesktop(uint32_t windowId, HCURSOR cursor) {

@@ -97,6 +97,9 @@ void EnsureBackendWindow(Window& w);
 void ShowIconOnDesktop(uint32_t windowId, HICON icon);
 // The pointer's shape over a top-level window.
 void ShowCursorOnDesktop(uint32_t windowId, HCURSOR cursor);
+// The icon's 0xAARRGGBB pixels at the screen's scale, transparent where its
+// mask is set.
+bool IconPixels(HICON icon, std::vector<uint32_t>& argb, int& width, int& height);
 
 // Painting bookkeeping
 void InvalidateWhole(Window& w, bool erase, bool children);
