@@ -111,12 +111,25 @@ static int TwelveHour(int hour) {
     return h == 0 ? 12 : h;
 }
 
-// The moment of day the next break was computed at, and whether that break
-// lies on the following day (not later today): a Cancel inside a break's
-// 45 seconds, with no later break that day, must not bring the same break
-// back at once.
-static char computedAtText[10] = "";
+// Whether the next break lies on the following day (not later today), and
+// whether it was computed inside its own 45 seconds: a Cancel inside a break,
+// with no later break that day, must not bring the same break back at once,
+// nor at midnight while those 45 seconds still run.
 static bool breakIsTomorrow = false;
+static bool insideItsWindow = false;
+// The moment of the last look at the clock: a later one that reads smaller
+// has passed midnight.
+static char lastSeenText[10] = "";
+
+static bool BreakIsDue(const char* nowText) {
+    const char* lo = nextBreakText;
+    char hi[10];
+    FormatTimeOfDay(hi, SecondsOfDay(clockHour, clockMinute, clockSecond) + kDueWindowSeconds);
+    if (lstrcmp(nowText, lo) == 0) return true;
+    if (lstrcmp(hi, lo) < 0) return lstrcmp(nowText, lo) > 0 || lstrcmp(nowText, hi) < 0;
+    return lstrcmp(nowText, lo) > 0 && lstrcmp(nowText, hi) < 0;
+}
+
 
 static void NowText(char (&text)[10]) {
     SYSTEMTIME now;
@@ -139,9 +152,10 @@ void WithdrawBreakNotice() {
 // The next break has been chosen: the caption, and whatever was said about
 // the break before is out of date.
 static void NextBreakChosen() {
-    NowText(computedAtText);
-    breakIsTomorrow = lstrcmp(nextBreakText, computedAtText) <= 0;
+    NowText(lastSeenText);
     ParseClockText(nextBreakText);
+    breakIsTomorrow = lstrcmp(nextBreakText, lastSeenText) <= 0;
+    insideItsWindow = breakIsTomorrow && BreakIsDue(lastSeenText);
     wsprintf(breakAtText, "%02d%s%02d%s%02d %s", TwelveHour(clockHour), ":", clockMinute, ":", clockSecond,
              SuffixOfHour(clockHour));
     wsprintf(captionText, "Next Break: %s", breakAtText);
@@ -185,15 +199,6 @@ void ComputeFirstBreak() {
     eHour = savedHour;
     eMin = savedMin;
     eSec = savedSec;
-}
-
-static bool BreakIsDue(const char* nowText) {
-    const char* lo = nextBreakText;
-    char hi[10];
-    FormatTimeOfDay(hi, SecondsOfDay(clockHour, clockMinute, clockSecond) + kDueWindowSeconds);
-    if (lstrcmp(nowText, lo) == 0) return true;
-    if (lstrcmp(hi, lo) < 0) return lstrcmp(nowText, lo) > 0 || lstrcmp(nowText, hi) < 0;
-    return lstrcmp(nowText, lo) > 0 && lstrcmp(nowText, hi) < 0;
 }
 
 // The last second in which the break is due: it comes then, typing or not.
@@ -250,12 +255,15 @@ void RestoreIfBreakDue(HWND hwnd) {
     char nowText[10];
     FormatTimeOfDay(nowText, SecondsOfDay(now.wHour, now.wMinute, now.wSecond));
     ParseClockText(nextBreakText);
-    if (breakIsTomorrow && lstrcmp(nowText, computedAtText) < 0) breakIsTomorrow = false;  // past midnight
-    if (breakIsTomorrow || !IsIconic(hwnd)) return;
-    if (breakWaiting || BreakIsDue(nowText))
+    const bool due = BreakIsDue(nowText);
+    if (lstrcmp(nowText, lastSeenText) < 0) breakIsTomorrow = false;  // past midnight
+    lstrcpy(lastSeenText, nowText);
+    if (!due) insideItsWindow = false;
+    if (!IsIconic(hwnd)) return;
+    if (!breakIsTomorrow && !insideItsWindow && (breakWaiting || due))
         StartOrHoldBreak(hwnd, nowText);
-    else if (SecondsToBreak(now) <= kNoticeLeadSeconds)
-        AnnounceBreak(hwnd);
+    else if (!due && SecondsToBreak(now) <= kNoticeLeadSeconds)
+        AnnounceBreak(hwnd);  // a break just past midnight is announced before it
 }
 
 void CheckBreakTime(HWND hwnd) {

@@ -4,6 +4,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/gdi/gdi.h"
+#include "platform/kernel/modules.h"
 #include "platform/user/controls/controls.h"
 #include "platform/user/menu.h"
 #include "platform/user/menu_draw.h"
@@ -44,8 +45,10 @@ void EnsureSurface(Window& top) {
     RECT c = ClientRect(top);
     int w = c.right;
     int h = c.bottom + FrameOf(top).menuBar;
-    if (top.surface.width == w && top.surface.height == h && !top.surface.pixels.empty()) return;
-    top.surface.Resize(w, h, 0xC0C0C0);
+    int scale = backend::Scale();
+    if (top.surface.width == w && top.surface.height == h && top.surface.scale == scale && !top.surface.pixels.empty())
+        return;
+    top.surface.Resize(w, h, scale, 0xC0C0C0);
     InvalidateWhole(top, true, true);
     MarkDamaged(top, RECT{0, 0, w, h});
     DrawBar(top, -1);
@@ -74,7 +77,9 @@ void PresentDamage() {
         }
         RECT b = w.damage.Bounds();
         w.damage.Clear();
-        backend::Current().Present(static_cast<backend::WindowId>(h), w.surface.View(), b);
+        int s = w.surface.scale;
+        backend::Current().Present(static_cast<backend::WindowId>(h), w.surface.View(),
+                                   RECT{b.left * s, b.top * s, b.right * s, b.bottom * s});
     });
 }
 
@@ -94,6 +99,7 @@ void SetIconicFromDesktop(Window& w, bool iconic) {
         // The largest saving of a program minimized all day: no pixels kept.
         w.surface.Release();
         w.damage.Clear();
+        kv::DropScaledPictures();
     } else {
         EnsureSurface(w);
     }
@@ -113,13 +119,11 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     POINT o = user::SurfaceOrigin(*w);
     gdi::Region invalid = w->invalid;
     invalid.Offset(o.x, o.y);
-    // The clip stays exact: a region built with Add may fall back to its
-    // bounds and would then paint over the children.
+    // The visible area cut to each invalid rectangle, not to their bounds:
+    // what lies between them was not asked for and is not erased, so
+    // drawing there would lay new text over old.
     gdi::Region paint = clip;
-    if (invalid.Empty())
-        paint.Clear();
-    else
-        paint.Intersect(invalid.Bounds());
+    paint.Intersect(invalid);
     bool erase = w->erase;
     w->invalid.Clear();
     w->erase = false;

@@ -17,8 +17,9 @@ namespace fs = std::filesystem;
 
 namespace kvtest {
 
-Program::Program(const std::string& ini, int hour, int minute, int second, int screenW, int screenH) {
+Program::Program(const std::string& ini, int hour, int minute, int second, int screenW, int screenH, int scale) {
     be_ = &headless::Install(screenW, screenH);
+    be_->SetScale(scale);
     be_->SetTimeOfDay(hour, minute, second);
     char pattern[] = "/tmp/kestravoln-test-XXXXXX";
     dir_ = mkdtemp(pattern);
@@ -28,6 +29,9 @@ Program::Program(const std::string& ini, int hour, int minute, int second, int s
     }
     if (!ini.empty()) std::ofstream(dir_ / "kestravo.ini") << ini;
     setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+    // The 12-hour clock with "am" and "pm", whatever the machine's locale says.
+    fs::create_directories(dir_ / "config/kestravoln");
+    std::ofstream(dir_ / "config/kestravoln/system.ini") << "[intl]\niTime=0\ns1159=am\ns2359=pm\n";
     kv::SetInstanceLockPath((dir_ / "lock").string());
     kv::SetExecutablePath((dir_ / "kestravo.exe").string());
     hwnd_ = StartKestravoln(res::ProgramInstance(), nullptr, &accel_);

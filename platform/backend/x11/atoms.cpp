@@ -27,6 +27,7 @@ void Atoms::Load(Display* dpy) {
         const_cast<char*>("_NET_ACTIVE_WINDOW"),
         const_cast<char*>("_NET_SUPPORTING_WM_CHECK"),
         const_cast<char*>("_NET_WM_PID"),
+        const_cast<char*>("_MOTIF_WM_HINTS"),
         const_cast<char*>("_KESTRAVOLN_SERVER_TIME"),
     };
     Atom* targets[] = {
@@ -35,6 +36,7 @@ void Atoms::Load(Display* dpy) {
         &netWmStateModal, &netWmStateHidden, &netWmStateAbove, &netWmStateDemandsAttention,
         &netWmStateFocused, &netWmWindowType, &netWmWindowTypeDialog, &netWmWindowTypeNormal,
         &netWmUserTime, &netActiveWindow, &netSupportingWmCheck, &netWmPid,
+        &motifWmHints,
         &serverTime,
     };
     static_assert(std::size(names) == std::size(targets));

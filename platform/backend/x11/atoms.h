@@ -26,6 +26,7 @@ struct Atoms {
     Atom netActiveWindow;
     Atom netSupportingWmCheck;
     Atom netWmPid;
+    Atom motifWmHints;
     Atom serverTime;  // the program's own, written only to learn the server's time
 
     void Load(Display* dpy);

@@ -52,6 +52,7 @@ void X11Backend::CreateWindow(const backend::WindowSpec& spec) {
     SetSizeHints(*w, spec.frame);
     SetInitialState(*w, false);
     SetDialogProperties(*w, spec.owner ? Find(spec.owner) : nullptr);
+    SetFrameFunctions(*w, spec);
 
     byXid_[w->xid] = spec.id;
     windows_[spec.id] = std::move(w);

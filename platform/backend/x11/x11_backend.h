@@ -76,6 +76,7 @@ public:
     std::optional<backend::Event> Wait(std::optional<uint64_t> deadlineMs) override;
     std::optional<backend::Event> Poll() override;
     SIZE ScreenSize() override;
+    int Scale() override { return scale_; }
 
     void CreateWindow(const backend::WindowSpec& spec) override;
     void DestroyWindow(backend::WindowId id) override;
@@ -83,7 +84,7 @@ public:
     void SetShowState(backend::WindowId id, backend::ShowState state, bool activate) override;
     void MoveWindow(backend::WindowId id, const RECT& frame, const RECT& client) override;
     void Activate(backend::WindowId id) override;
-    void SetIcon(backend::WindowId id, backend::PixelView icon) override;
+    void SetIcon(backend::WindowId id, std::span<const backend::PixelView> sizes) override;
     void SetCursor(backend::WindowId id, backend::PixelView shape, const uint8_t* mask, POINT hotSpot) override;
     void Present(backend::WindowId id, backend::PixelView surface, const RECT& damage) override;
 
@@ -121,6 +122,7 @@ private:
     void SetInitialState(const WindowRecord& w, bool iconic);
     void SetDialogProperties(const WindowRecord& w, const WindowRecord* owner);
     void SetTextProperty(Window xid, Atom legacy, Atom net, const std::string& text);
+    void SetFrameFunctions(const WindowRecord& w, const backend::WindowSpec& spec);
     void SendActiveWindowMessage(const WindowRecord& w, Time time);
     void SendStateMessage(const WindowRecord& w, bool add, Atom state);
     void SetUserTime(const WindowRecord& w, Time time);
@@ -138,6 +140,7 @@ private:
     void PassDeadlines();
 
     Display* dpy_;
+    int scale_ = 1;
     int screen_;
     Window root_;
     GC gc_;
