@@ -22,7 +22,7 @@ struct ImageTable {
     uint32_t Load(HINSTANCE inst, res::Type type, LPCSTR name) {
         if (!inst) inst = res::ProgramInstance();
         if (!name) return 0;
-        std::string key = IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<uintptr_t>(name)) : std::string(name);
+        std::string key = IS_INTRESOURCE(name) ? std::string("#").append(std::to_string(reinterpret_cast<uintptr_t>(name))) : std::string(name);
         if (!IS_INTRESOURCE(name))
             for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         auto k = std::make_tuple(HandleValue(inst), key);
