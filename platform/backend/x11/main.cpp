@@ -1,14 +1,19 @@
-// The program's entry: connect to the desktop, then hand over to WinMain.
+// The program's entry: answer --help and --version, connect to the desktop,
+// then hand over to WinMain.
 #include <cstdio>
+#include <span>
 #include <string>
 
 #include "platform/backend/backend.h"
 #include "platform/backend/x11/x11.h"
+#include "platform/kernel/command_line.h"
 #include "platform/kernel/instance.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/resources.h"
 
-int main() {
+int main(int argc, char** argv) {
+    const std::span<const char* const> args(argv + (argc > 0 ? 1 : 0), argc > 1 ? static_cast<size_t>(argc - 1) : 0);
+    if (auto status = kv::AnswerCommandLine(args, kv::ProgramCommandLine(), stdout, stderr)) return *status;
     std::string error;
     auto desktop = x11::Open(error);
     if (!desktop) {
