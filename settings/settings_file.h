@@ -12,6 +12,7 @@ extern int16_t sound;
 extern int16_t IconText;  // 114 fixed time, 115 countdown
 extern int16_t start;
 extern int16_t scheduleMode;
+extern int16_t waitForFullscreen;  // 1: a due break waits while another program is fullscreen
 
 extern char iniPath[260];
 
