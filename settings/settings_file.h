@@ -18,10 +18,13 @@ extern char iniPath[260];
 
 constexpr const char* kSettingsSection = "Kestravoln";
 
-void LoadSettings();
-void UpdateAutostart();
+// Writes the first-run marker on a first run. False when the autostart entry
+// could not be brought in line with normautostart.
+bool LoadSettings();
+bool UpdateAutostart();
 void LoadTimeList();
 void LoadSequence(int16_t i);
 void LoadModuleCountdowns();
 void SaveSequences();
-void WriteIntSetting(const char* key, int16_t value);
+// False when the write failed (inside a profile update: when it cannot be held).
+bool WriteIntSetting(const char* key, int16_t value);

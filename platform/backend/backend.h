@@ -35,6 +35,8 @@ struct WindowSpec {
     bool resizable;  // false: fixed size
     bool dialog;     // a dialog or message box, transient for owner
     WindowId owner;  // 0: none
+    bool minimizeBox = false;
+    bool maximizeBox = false;
 };
 
 struct Event {
@@ -124,8 +126,10 @@ public:
     virtual void SetShowState(WindowId id, ShowState state, bool activate) = 0;
     virtual void MoveWindow(WindowId id, const RECT& frame, const RECT& client) = 0;
     virtual void Activate(WindowId id) = 0;
-    // The icon shown for the window (taskbar, iconified), 32-bit pixels.
-    virtual void SetIcon(WindowId id, PixelView icon) = 0;
+    // The icon shown for the window (taskbar, iconified, window switcher),
+    // 32-bit pixels with alpha: the window's own first, then larger sizes
+    // of the program's picture for desktops that show large icons.
+    virtual void SetIcon(WindowId id, std::span<const PixelView> sizes) = 0;
     // Pointer shape over the window; an empty view restores the default.
     virtual void SetCursor(WindowId id, PixelView shape, const uint8_t* mask, POINT hotSpot) = 0;
     // Shows the given part of the window's client surface.
@@ -136,6 +140,8 @@ public:
     virtual void SuspendScreenSaver(bool suspend) = 0;
     // System-wide key and button events wanted (Event::Kind::GlobalKey/GlobalButton).
     virtual void WatchGlobalInput(bool watch) = 0;
+    // False when those events come only from the layer's own windows.
+    virtual bool GlobalInputEverywhere() { return true; }
 
     // The status item shown (or updated) and removed; where the desktop has
     // no status area these do nothing.

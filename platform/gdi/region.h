@@ -15,6 +15,8 @@ public:
     void Add(const RECT& r);
     void Subtract(const RECT& r);
     void Intersect(const RECT& r);
+    // Exact, never simplified to bounds: a clip must not grow.
+    void Intersect(const Region& other);
     void Clear() { rects_.clear(); }
     void Offset(int dx, int dy);
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <set>
 #include <optional>
 
 #include "platform/kernel/modules.h"
@@ -36,6 +37,22 @@ bool PlainName(const std::string& name) {
     });
 }
 
+std::string& InstalledDirectoryOverride() {
+    static std::string dir;
+    return dir;
+}
+
+// The folder is the user's own to write: writable, owned by the user, and
+// not the installed program folder of a system-wide install. Root may write
+// anywhere, and one run as root must not leave a settings file behind that
+// becomes every user's default.
+bool OwnProgramFolder(const std::string& dir) {
+    struct stat st;
+    if (::stat(dir.c_str(), &st) != 0 || st.st_uid != ::geteuid() || ::access(dir.c_str(), W_OK) != 0) return false;
+    const std::string& installed = InstalledDirectoryOverride();
+    return !(st.st_uid == 0 && SameDirectory(dir, installed.empty() ? KV_INSTALL_LIBDIR : installed));
+}
+
 bool Exists(const std::string& path) {
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0;
@@ -47,20 +64,40 @@ void CopyOnFirstWrite(const std::string& original, const std::string& copy) {
     if (content.state == profile::FileContent::State::Read) profile::ReplaceFile(copy, content.bytes, std::nullopt);
 }
 
+// Once per folder and process, the temporaries that a killed copy left there:
+// so they go at start, before the program's first read, whatever file they
+// belonged to.
+void SweepProgramFolder(const std::string& dir) {
+    static std::set<std::string> swept;
+    if (swept.insert(dir).second) profile::RemoveStaleTemporariesIn(dir);
+}
+
 }  // namespace
+
+bool ReplaceWholeFile(const std::string& path, std::string_view bytes) {
+    return profile::ReplaceFile(path, bytes, std::nullopt);
+}
 
 std::string PerUserProgramDirectory() { return DataHome() + "/kestravoln"; }
 
-std::string ResolveProgramFile(const std::string& path, bool forWriting) {
+void SetInstalledProgramDirectory(const std::string& dir) { InstalledDirectoryOverride() = dir; }
+
+std::string ProgramFileWritePath(const std::string& path) {
     const std::string dir = DirectoryOf(path);
     const std::string name = path.substr(path.rfind('/') + 1);
-    if (path.find('/') == std::string::npos || !PlainName(name) || !SameDirectory(dir, DirectoryOf(ExecutablePath())) ||
-        ::access(dir.c_str(), W_OK) == 0)
+    if (path.find('/') == std::string::npos || !PlainName(name) || !SameDirectory(dir, DirectoryOf(ExecutablePath())))
         return path;
-    const std::string store = PerUserProgramDirectory();
-    const std::string copy = store + "/" + name;
+    SweepProgramFolder(dir);
+    SweepProgramFolder(PerUserProgramDirectory());
+    if (OwnProgramFolder(dir)) return path;
+    return PerUserProgramDirectory() + "/" + name;
+}
+
+std::string ResolveProgramFile(const std::string& path, bool forWriting) {
+    const std::string copy = ProgramFileWritePath(path);
+    if (copy == path) return path;
     if (!forWriting) return Exists(copy) ? copy : path;
-    MakeDirectories(store);
+    MakeDirectories(PerUserProgramDirectory());
     CopyOnFirstWrite(path, copy);
     return copy;
 }

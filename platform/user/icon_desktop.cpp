@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
+#include "platform/kernel/kernel.h"
 #include "platform/kernel/resources.h"
 #include "platform/user/window.h"
 
@@ -50,11 +51,31 @@ bool IconPixels(HICON icon, std::vector<uint32_t>& argb, int& width, int& height
     return true;
 }
 
+// The program's own picture at the launcher's sizes, icons named
+// "DESKTOP48" and so on in its resources, so that a desktop showing large
+// icons shows the picture of the menu rather than the small face scaled up.
+static const std::vector<std::pair<std::vector<uint32_t>, SIZE>>& DesktopSizes() {
+    static const auto sizes = [] {
+        std::vector<std::pair<std::vector<uint32_t>, SIZE>> out;
+        for (const char* name : {"DESKTOP48", "DESKTOP64", "DESKTOP128", "DESKTOP256"}) {
+            std::vector<uint32_t> argb;
+            int width = 0, height = 0;
+            if (IconPixels(LoadIcon(res::ProgramInstance(), name), argb, width, height))
+                out.push_back({std::move(argb), SIZE{width, height}});
+        }
+        return out;
+    }();
+    return sizes;
+}
+
 void ShowIconOnDesktop(uint32_t windowId, HICON icon) {
     std::vector<uint32_t> argb;
     int width = 0, height = 0;
-    if (IconPixels(icon, argb, width, height))
-        backend::Current().SetIcon(windowId, backend::PixelView{argb.data(), width, height, width});
+    if (!IconPixels(icon, argb, width, height)) return;
+    std::vector<backend::PixelView> views{backend::PixelView{argb.data(), width, height, width}};
+    for (const auto& [pixels, size] : DesktopSizes())
+        views.push_back(backend::PixelView{pixels.data(), size.cx, size.cy, size.cx});
+    backend::Current().SetIcon(windowId, views);
 }
 
 }  // namespace user

@@ -113,13 +113,11 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     POINT o = user::SurfaceOrigin(*w);
     gdi::Region invalid = w->invalid;
     invalid.Offset(o.x, o.y);
-    // The clip stays exact: a region built with Add may fall back to its
-    // bounds and would then paint over the children.
+    // The visible area cut to each invalid rectangle, not to their bounds:
+    // what lies between them was not asked for and is not erased, so
+    // drawing there would lay new text over old.
     gdi::Region paint = clip;
-    if (invalid.Empty())
-        paint.Clear();
-    else
-        paint.Intersect(invalid.Bounds());
+    paint.Intersect(invalid);
     bool erase = w->erase;
     w->invalid.Clear();
     w->erase = false;

@@ -118,6 +118,8 @@ static backend::WindowSpec SpecOf(const Window& w) {
                     w.rect.bottom - f.bottom};
     s.resizable = (w.style & WS_THICKFRAME) != 0;
     s.dialog = (w.style & WS_POPUP) != 0;
+    s.minimizeBox = (w.style & WS_MINIMIZEBOX) != 0;
+    s.maximizeBox = (w.style & WS_MAXIMIZEBOX) != 0;
     s.owner = static_cast<backend::WindowId>(HandleValue(w.owner));
     return s;
 }

@@ -289,12 +289,13 @@ public:
                 for (double z : {50.0, 96.0}) part.pieces.push_back({Cap({x, 16, z}, {x, -64, z}, 2.6), colours::kMetal, ""});
             Box(part, {0, 18, 73}, {62, 2.5, 27}, none, desk_);
         } else if (name == "monitor") {
-            part.pieces.push_back({Cap({0, 22, 90}, {0, 38, 90}, 2.8), colours::kMonitor, ""});
+            const double lift = pose_.Get("monitor.lift");
+            part.pieces.push_back({Cap({0, 22, 90}, {0, 38 + lift, 90}, 2.8), colours::kMonitor, ""});
             Box(part, {0, 21.5, 90}, {10, 1, 6}, none, colours::kMonitor);
-            Box(part, {0, 54, 90}, {25, 17, 2.2}, none, colours::kMonitor, true);
+            Box(part, {0, 54 + lift, 90}, {25, 17, 2.2}, none, colours::kMonitor, true);
             std::vector<Vec2> screen;
             for (Vec3 q : {Vec3{-22, 40, 87.7}, Vec3{22, 40, 87.7}, Vec3{22, 68, 87.7}, Vec3{-22, 68, 87.7}})
-                screen.push_back(p_.Point(q));
+                screen.push_back(p_.Point(q + Vec3{0, lift, 0}));
             if (Facing({0, 0, -1}, 0.05)) part.pieces.push_back({Polygon{screen}, colours::kScreen, "", false, false, true});
         } else if (name == "keyboard") {
             Box(part, {0, 21.8, 53}, {19, 1.3, 7}, none, colours::kKeyboard);

@@ -26,9 +26,14 @@ struct WindowState {
     std::vector<uint32_t> presented;  // what was last shown of the client surface
     int presentedWidth = 0;
     int presentedHeight = 0;
-    std::vector<uint32_t> icon;
+    std::vector<uint32_t> icon;  // the first of the sizes
     int iconWidth = 0;
     int iconHeight = 0;
+    struct IconSize {
+        int width, height;
+        std::vector<uint32_t> pixels;
+    };
+    std::vector<IconSize> iconSizes;  // all of them, in order
 };
 
 class HeadlessBackend : public backend::Backend {
@@ -55,6 +60,7 @@ public:
     int beeps = 0;
     bool screenSaverSuspended = false;
     bool watchingGlobalInput = false;
+    bool globalInputEverywhere = true;  // false plays a desktop without system-wide input
     uint64_t waits = 0;  // how often the layer blocked
     // The status item and the notices as the program last set them.
     std::optional<backend::StatusItem> statusItem;
@@ -79,12 +85,13 @@ public:
     void SetShowState(backend::WindowId id, backend::ShowState state, bool activate) override;
     void MoveWindow(backend::WindowId id, const RECT& frame, const RECT& client) override;
     void Activate(backend::WindowId) override {}
-    void SetIcon(backend::WindowId id, backend::PixelView icon) override;
+    void SetIcon(backend::WindowId id, std::span<const backend::PixelView> sizes) override;
     void SetCursor(backend::WindowId, backend::PixelView, const uint8_t*, POINT) override {}
     void Present(backend::WindowId id, backend::PixelView surface, const RECT& damage) override;
     void Beep() override { ++beeps; }
     void SuspendScreenSaver(bool suspend) override { screenSaverSuspended = suspend; }
     void WatchGlobalInput(bool watch) override { watchingGlobalInput = watch; }
+    bool GlobalInputEverywhere() override { return globalInputEverywhere; }
     void ShowStatusItem(const backend::StatusItem& item) override;
     void RemoveStatusItem() override { statusItem.reset(); }
     void ShowNotice(uint32_t id, const backend::Notice& notice) override;

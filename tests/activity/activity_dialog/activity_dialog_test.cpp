@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "app/main_window.h"
 #include "exercises/player.h"
 #include "resources/settings.h"
+#include "platform/user/dialog.h"
 #include "support/modal_script.h"
 #include "support/program.h"
 
@@ -279,6 +281,60 @@ TEST_F(ActivityDialog, SaveAsAsksFirstAndWritesTheReportOnlyOnOk) {
         s.Key(VK_ESCAPE);
     });
     Open();
+}
+
+TEST_F(ActivityDialog, TheCaptionSaysWhenOnlyTheProgramsOwnWindowsAreCounted) {
+    for (bool everywhere : {true, false}) {
+        p.desk().globalInputEverywhere = everywhere;
+        s.Then([&] {
+            EXPECT_EQ(kvtest::ModalScript::Title(Dlg()),
+                      everywhere ? "Keyboard Activity" : "Keyboard Activity (only Kestravoln's own windows counted)");
+            s.Key(VK_ESCAPE);
+        });
+        Open();
+    }
+    s.ExpectDone();
+}
+
+TEST_F(ActivityDialog, ASaveThatFailsIsToldAndTheDialogStays) {
+    const fs::path report = p.dir() / "active01.txt";
+    fs::create_directory(report);  // nothing can replace it
+    s.Then([&] { s.Click(GetDlgItem(Dlg(), KBD_SAVEAS), 5, 5); });
+    s.Then([&] { s.Key(VK_RETURN); });
+    s.Then([&] {
+        EXPECT_EQ(user::MessageBoxText(Dlg()), "The keyboard activity report could not be saved in " + report.string() + ".");
+        s.Key(VK_RETURN);
+    });
+    s.Then([&] {
+        EXPECT_EQ(kvtest::ModalScript::Title(Dlg()), "Keyboard Activity");
+        s.Key(VK_ESCAPE);
+    });
+    Open();
+    s.ExpectDone();
+    EXPECT_TRUE(fs::is_directory(report));
+}
+
+// On a system-wide install the question names the user's copy, which is
+// the file the report goes to.
+TEST_F(ActivityDialog, SaveAsNamesTheFileItWrites) {
+    ::setenv("XDG_DATA_HOME", (p.dir() / "data").c_str(), 1);
+    if (::geteuid() == 0)
+        kv::SetInstalledProgramDirectory(p.dir().string());
+    else
+        fs::permissions(p.dir(), fs::perms::owner_read | fs::perms::owner_exec);
+    char question[300];
+    SaveReportQuestion(question);
+    const std::string named = std::strchr(question, '/');
+    EXPECT_EQ(named, (p.dir() / "data/kestravoln/active01.txt").string());
+    s.Then([&] { s.Click(GetDlgItem(Dlg(), KBD_SAVEAS), 5, 5); });
+    s.Then([&] { s.Key(VK_RETURN); });
+    s.Then([&] { s.Key(VK_ESCAPE); });
+    Open();
+    EXPECT_TRUE(fs::exists(named)) << named;
+    EXPECT_FALSE(fs::exists(p.dir() / "active01.txt"));
+    kv::SetInstalledProgramDirectory("");
+    fs::permissions(p.dir(), fs::perms::owner_all);
+    ::unsetenv("XDG_DATA_HOME");
 }
 
 TEST_F(ActivityDialog, EscapeAndTheCancelButtonEndItWithZero) {

@@ -2,6 +2,7 @@
 
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "platform/kernel/modules.h"
 #include "platform/desktop/child_output.h"
 #include "platform/desktop/env_guard.h"
+#include "support/dead_process.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -83,6 +85,22 @@ std::string Value(const char* key, const std::string& file) {
     return buf;
 }
 
+// A copy killed in a save leaves its temporary; the next copy's first look at
+// the program's folders removes it, whichever file it was for.
+TEST_F(ProgramFiles, TheFirstLookRemovesTemporariesOfDeadCopies) {
+    const std::string dead = std::to_string(kvtest::DeadProcess());
+    fs::create_directories(Path("home/data/kestravoln"));
+    const std::vector<std::string> stale = {program_ + "/.active01.txt.tmp-" + dead + "-0",
+                                            UserCopy(".kestravo.ini.tmp-" + dead + "-3")};
+    const std::vector<std::string> kept = {program_ + "/.notes.tmp-" + std::to_string(::getpid()) + "-0",
+                                           program_ + "/active01.txt.tmp", program_ + "/.tmp-" + dead + "-0"};
+    for (const std::string& f : stale) WriteBytes(f, "half");
+    for (const std::string& f : kept) WriteBytes(f, "other");
+    EXPECT_EQ(kv::ResolveProgramFile(Ini(), false), Ini());
+    for (const std::string& f : stale) EXPECT_FALSE(fs::exists(f)) << f;
+    for (const std::string& f : kept) EXPECT_TRUE(fs::exists(f)) << f;
+}
+
 TEST_F(ProgramFiles, WritableProgramFolderKeepsTheFilesBesideTheProgram) {
     ASSERT_EQ(::access(program_.c_str(), W_OK), 0);
     EXPECT_EQ(kv::ResolveProgramFile(Ini(), true), Ini());
@@ -111,6 +129,32 @@ TEST_F(ProgramFiles, ReadOnlyProgramFolderKeepsTheUsersFilesPerUser) {
     EXPECT_EQ(ReadBytes(Ini()), "[Kestravoln]\neHour=3\n");
     EXPECT_EQ(ReadBytes(UserCopy("kestravo.ini")), "[Kestravoln]\neHour=3\nstart=0\n");
     EXPECT_FALSE(fs::exists(UserCopy("active01.txt")));
+}
+
+// Root may write anywhere, yet a folder of a system-wide install, or one that
+// belongs to another user, gets no files from running the program.
+TEST_F(ProgramFiles, ASystemInstallsFolderIsNeverWrittenEvenByRoot) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, who can write the folder";
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    const struct {
+        const char* what;
+        bool installed;
+        bool othersFolder;
+    } cases[] = {{"the installed program folder", true, false}, {"another user's folder", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(Path("home/data"));
+        kv::SetInstalledProgramDirectory(c.installed ? program_ : "");
+        ASSERT_EQ(::chown(program_.c_str(), c.othersFolder ? nobody->pw_uid : 0, 0), 0);
+        EXPECT_EQ(kv::ProgramFileWritePath(program_ + "/active01.txt"), UserCopy("active01.txt"));
+        EXPECT_FALSE(fs::exists(Path("home/data"))) << "asking creates nothing";
+        ASSERT_TRUE(WritePrivateProfileString("Kestravoln", "start", "0", Ini().c_str()));
+        EXPECT_EQ(ReadBytes(Ini()), "[Kestravoln]\neHour=3\n");
+        EXPECT_EQ(ReadBytes(UserCopy("kestravo.ini")), "[Kestravoln]\neHour=3\nstart=0\n");
+    }
+    kv::SetInstalledProgramDirectory("");
+    ASSERT_EQ(::chown(program_.c_str(), 0, 0), 0);
 }
 
 TEST_F(ProgramFiles, PerUserFolderFollowsDataHome) {
