@@ -118,7 +118,11 @@ public:
     // An event already waiting, without blocking.
     virtual std::optional<Event> Poll() = 0;
 
+    // Everything at this seam is in device pixels: the screen, window
+    // rectangles, event positions, surfaces, icons and cursors.
     virtual SIZE ScreenSize() = 0;
+    // Device pixels per logical pixel of the layer: 1, 2 or 3.
+    virtual int Scale() { return 1; }
 
     virtual void CreateWindow(const WindowSpec& spec) = 0;
     virtual void DestroyWindow(WindowId id) = 0;
@@ -160,5 +164,10 @@ public:
 Backend& Current();
 void Install(std::unique_ptr<Backend> backend);
 bool Installed();
+// The installed backend's scale, 1 without one.
+int Scale();
+// The scale for a desktop: GDK_SCALE when it is set (a whole number), else
+// the X resources' Xft.dpi (144 and above gives 2, 240 and above 3), else 1.
+int ChooseScale(const char* gdkScale, int xftDpi);
 
 }  // namespace backend

@@ -81,6 +81,11 @@ void Region::Offset(int dx, int dy) {
     }
 }
 
+void Region::Scale(int factor) {
+    if (factor == 1) return;
+    for (RECT& r : rects_) r = RECT{r.left * factor, r.top * factor, r.right * factor, r.bottom * factor};
+}
+
 RECT Region::Bounds() const {
     if (rects_.empty()) return RECT{0, 0, 0, 0};
     RECT b = rects_.front();

@@ -19,6 +19,8 @@ public:
     void Intersect(const Region& other);
     void Clear() { rects_.clear(); }
     void Offset(int dx, int dy);
+    // Every coordinate times factor: logical pixels to device pixels.
+    void Scale(int factor);
 
     bool Empty() const { return rects_.empty(); }
     RECT Bounds() const;

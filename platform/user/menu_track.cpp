@@ -48,19 +48,12 @@ Menu* BarOf(const Tracker& t) {
 void SaveUnder(Window& top, Level& lv) {
     lv.saved = gdi::RectIntersect(lv.Frame(), RECT{0, 0, top.surface.width, top.surface.height});
     lv.under.clear();
-    for (int y = lv.saved.top; y < lv.saved.bottom; ++y) {
-        const uint32_t* row = top.surface.pixels.data() + static_cast<size_t>(y) * top.surface.width;
-        lv.under.insert(lv.under.end(), row + lv.saved.left, row + lv.saved.right);
-    }
+    if (!top.surface.pixels.empty()) top.surface.SaveUnder(lv.saved, lv.saved, lv.under);
 }
 
 void RestoreUnder(Window& top, const Level& lv) {
     if (top.surface.pixels.empty()) return;
-    int w = lv.saved.right - lv.saved.left;
-    for (int y = lv.saved.top; y < lv.saved.bottom; ++y) {
-        uint32_t* row = top.surface.pixels.data() + static_cast<size_t>(y) * top.surface.width;
-        std::copy_n(lv.under.begin() + static_cast<ptrdiff_t>(y - lv.saved.top) * w, w, row + lv.saved.left);
-    }
+    top.surface.RestoreUnder(lv.saved, lv.under);
     top.damage.Add(lv.saved);
 }
 
@@ -331,15 +324,14 @@ void Repair(Tracker& t) {
     Window* top = TopOf(t);
     if (t.drawn.Empty() || !top) return;
     if (!top->surface.pixels.empty()) {
-        for (const RECT& r : t.drawn.Rects())
-            for (int y = r.top; y < r.bottom; ++y)
-                for (int x = r.left; x < r.right; ++x)
-                    for (Level& lv : t.levels) {
-                        if (x < lv.saved.left || x >= lv.saved.right || y < lv.saved.top || y >= lv.saved.bottom) continue;
-                        size_t at = static_cast<size_t>(y - lv.saved.top) * (lv.saved.right - lv.saved.left) + (x - lv.saved.left);
-                        lv.under[at] = top->surface.pixels[static_cast<size_t>(y) * top->surface.width + x];
-                        break;
-                    }
+        // Each drawn pixel belongs to the lowest popup that covers it.
+        gdi::Region left = t.drawn;
+        for (Level& lv : t.levels) {
+            gdi::Region mine = left;
+            mine.Intersect(lv.saved);
+            for (const RECT& r : mine.Rects()) top->surface.SaveUnder(r, lv.saved, lv.under);
+            left.Subtract(lv.saved);
+        }
         DrawBar(*top, t.barSel);
         for (size_t l = 0; l < t.levels.size(); ++l) Redraw(t, l);
     }

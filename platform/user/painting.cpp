@@ -4,6 +4,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/gdi/gdi.h"
+#include "platform/kernel/modules.h"
 #include "platform/user/controls/controls.h"
 #include "platform/user/menu.h"
 #include "platform/user/menu_draw.h"
@@ -44,8 +45,10 @@ void EnsureSurface(Window& top) {
     RECT c = ClientRect(top);
     int w = c.right;
     int h = c.bottom + FrameOf(top).menuBar;
-    if (top.surface.width == w && top.surface.height == h && !top.surface.pixels.empty()) return;
-    top.surface.Resize(w, h, 0xC0C0C0);
+    int scale = backend::Scale();
+    if (top.surface.width == w && top.surface.height == h && top.surface.scale == scale && !top.surface.pixels.empty())
+        return;
+    top.surface.Resize(w, h, scale, 0xC0C0C0);
     InvalidateWhole(top, true, true);
     MarkDamaged(top, RECT{0, 0, w, h});
     DrawBar(top, -1);
@@ -74,7 +77,9 @@ void PresentDamage() {
         }
         RECT b = w.damage.Bounds();
         w.damage.Clear();
-        backend::Current().Present(static_cast<backend::WindowId>(h), w.surface.View(), b);
+        int s = w.surface.scale;
+        backend::Current().Present(static_cast<backend::WindowId>(h), w.surface.View(),
+                                   RECT{b.left * s, b.top * s, b.right * s, b.bottom * s});
     });
 }
 
@@ -94,6 +99,7 @@ void SetIconicFromDesktop(Window& w, bool iconic) {
         // The largest saving of a program minimized all day: no pixels kept.
         w.surface.Release();
         w.damage.Clear();
+        kv::DropScaledPictures();
     } else {
         EnsureSurface(w);
     }

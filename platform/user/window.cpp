@@ -108,14 +108,19 @@ LRESULT Send(Window& w, UINT msg, WPARAM wParam, LPARAM lParam) {
     return w.proc ? w.proc(w.handle, msg, wParam, lParam) : 0;
 }
 
+static RECT ToDevicePixels(const RECT& r) {
+    int s = backend::Scale();
+    return RECT{r.left * s, r.top * s, r.right * s, r.bottom * s};
+}
+
 static backend::WindowSpec SpecOf(const Window& w) {
     backend::WindowSpec s;
     s.id = static_cast<backend::WindowId>(HandleValue(w.handle));
     s.title = w.text;
-    s.frame = w.rect;
+    s.frame = ToDevicePixels(w.rect);
     Frame f = FrameOf(w);
-    s.client = RECT{w.rect.left + f.left, w.rect.top + f.top + f.caption, w.rect.right - f.right,
-                    w.rect.bottom - f.bottom};
+    s.client = ToDevicePixels(RECT{w.rect.left + f.left, w.rect.top + f.top + f.caption, w.rect.right - f.right,
+                                   w.rect.bottom - f.bottom});
     s.resizable = (w.style & WS_THICKFRAME) != 0;
     s.dialog = (w.style & WS_POPUP) != 0;
     s.minimizeBox = (w.style & WS_MINIMIZEBOX) != 0;
@@ -135,6 +140,7 @@ void EnsureBackendWindow(Window& w) {
     backend::Current().CreateWindow(SpecOf(w));
     w.backendCreated = true;
     ClassIconChanged(*w.cls);
+    if (w.cls->cursor) ShowCursorOnDesktop(static_cast<backend::WindowId>(HandleValue(w.handle)), w.cls->cursor);
 }
 
 void ClassIconChanged(const WindowClass& cls) {

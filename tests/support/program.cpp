@@ -17,8 +17,9 @@ namespace fs = std::filesystem;
 
 namespace kvtest {
 
-Program::Program(const std::string& ini, int hour, int minute, int second, int screenW, int screenH) {
+Program::Program(const std::string& ini, int hour, int minute, int second, int screenW, int screenH, int scale) {
     be_ = &headless::Install(screenW, screenH);
+    be_->SetScale(scale);
     be_->SetTimeOfDay(hour, minute, second);
     char pattern[] = "/tmp/kestravoln-test-XXXXXX";
     dir_ = mkdtemp(pattern);

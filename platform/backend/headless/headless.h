@@ -45,6 +45,8 @@ public:
     void SetTickMs(uint64_t ms) { now_ = ms; }
     void SetTimeOfDay(int hour, int minute, int second);
     void SetScreenSize(int w, int h) { screen_ = {w, h}; }
+    // Device pixels per logical pixel; set before the first window.
+    void SetScale(int scale) { scale_ = scale; }
     // Queues an event, delivered when the clock reaches atMs (now if earlier).
     void Inject(const backend::Event& e, uint64_t atMs = 0);
     // A key pressed and released for a window (0: whichever has the focus).
@@ -79,6 +81,7 @@ public:
     std::optional<backend::Event> Wait(std::optional<uint64_t> deadlineMs) override;
     std::optional<backend::Event> Poll() override;
     SIZE ScreenSize() override { return screen_; }
+    int Scale() override { return scale_; }
     void CreateWindow(const backend::WindowSpec& spec) override;
     void DestroyWindow(backend::WindowId id) override;
     void SetTitle(backend::WindowId id, const std::string& title) override;
@@ -106,6 +109,7 @@ private:
     uint64_t now_ = 0;
     int64_t dayOffsetMs_ = 0;  // local time of day = (now_ + offset) mod one day
     SIZE screen_;
+    int scale_ = 1;
     std::deque<Scheduled> script_;
     std::map<backend::WindowId, WindowState> windows_;
 };

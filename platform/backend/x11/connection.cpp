@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include "platform/backend/x11/x11.h"
@@ -22,6 +23,21 @@ int ReportError(Display* dpy, XErrorEvent* e) {
     return 0;
 }
 
+// Xft.dpi of the resources the desktop put on the root window, 0 without it.
+int XftDpi(Display* dpy) {
+    const char* resources = XResourceManagerString(dpy);
+    if (!resources) return 0;
+    XrmInitialize();
+    XrmDatabase db = XrmGetStringDatabase(resources);
+    if (!db) return 0;
+    char* type = nullptr;
+    XrmValue value{};
+    int dpi = 0;
+    if (XrmGetResource(db, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr) dpi = std::atoi(value.addr);
+    XrmDestroyDatabase(db);
+    return dpi;
+}
+
 }  // namespace
 
 std::unique_ptr<backend::Backend> Open(std::string& error) {
@@ -38,6 +54,7 @@ std::unique_ptr<backend::Backend> Open(std::string& error) {
 X11Backend::X11Backend(Display* dpy)
     : dpy_(dpy), screen_(DefaultScreen(dpy)), root_(RootWindow(dpy, screen_)), gc_(XCreateGC(dpy, root_, 0, nullptr)) {
     XSetErrorHandler(ReportError);
+    scale_ = backend::ChooseScale(std::getenv("GDK_SCALE"), XftDpi(dpy));
     Visual* visual = DefaultVisual(dpy, screen_);
     format_ = {visual, DefaultDepth(dpy, screen_), visual->red_mask, visual->green_mask, visual->blue_mask};
     atoms_.Load(dpy);

@@ -76,6 +76,7 @@ public:
     std::optional<backend::Event> Wait(std::optional<uint64_t> deadlineMs) override;
     std::optional<backend::Event> Poll() override;
     SIZE ScreenSize() override;
+    int Scale() override { return scale_; }
 
     void CreateWindow(const backend::WindowSpec& spec) override;
     void DestroyWindow(backend::WindowId id) override;
@@ -139,6 +140,7 @@ private:
     void PassDeadlines();
 
     Display* dpy_;
+    int scale_ = 1;
     int screen_;
     Window root_;
     GC gc_;

@@ -76,17 +76,10 @@ void DrawPopup(HWND hwnd) {
 void CopyCovered(HWND hwnd, bool save) {
     ComboData* d = Data(hwnd);
     gdi::Surface& s = TopLevel(hwnd)->surface;
-    const RECT& p = d->popup;
-    int w = p.right - p.left;
-    if (save) d->covered.assign(static_cast<size_t>(w) * (p.bottom - p.top), 0);
-    for (int y = p.top; y < p.bottom; ++y) {
-        uint32_t* row = s.pixels.data() + static_cast<size_t>(y) * s.width + p.left;
-        uint32_t* keep = d->covered.data() + static_cast<size_t>(y - p.top) * w;
-        if (save)
-            std::copy(row, row + w, keep);
-        else
-            std::copy(keep, keep + w, row);
-    }
+    if (save)
+        s.SaveUnder(d->popup, d->popup, d->covered);
+    else
+        s.RestoreUnder(d->popup, d->covered);
 }
 
 // Below the field when it fits in the surface, else above it.
