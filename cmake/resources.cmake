@@ -3,7 +3,8 @@
 # kv_add_resources(<target> <script> <output> [EMBED <file.cpp>] [INCLUDES dir...] [DEPENDS file-or-target...])
 #   A custom target <target> that compiles <script> into the container <output>.
 #   INCLUDES are searched for #include files and pictures after the script's own
-#   folder (generated pictures live in the build folder); DEPENDS are built
+#   folder (generated pictures live in the build folder), then the folder of
+#   generated headers (version.h); DEPENDS are built
 #   first. Included files and pictures are tracked through a depfile.
 # kv_add_module(<name> <folder> [INCLUDES ...] [DEPENDS ...])
 #   An exercise module: <folder>/<name>.rc into ${CMAKE_BINARY_DIR}/app/<name>.dll,
@@ -20,6 +21,7 @@ function(kv_add_resources target script output)
     get_filename_component(dir ${dir} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
     list(APPEND args -I ${dir})
   endforeach()
+  list(APPEND args -I ${KV_GENERATED_DIR})
   set(outputs ${output})
   if(R_EMBED)
     list(APPEND args --embed ${R_EMBED})

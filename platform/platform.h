@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/types.h"
+#include "platform/kernel/command_line.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/program_files.h"
 #include "platform/gdi/gdi.h"

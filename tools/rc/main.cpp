@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     }
     if (!depfile.empty()) {
         std::string rule = Escaped(output.string()) + ":";
-        for (const fs::path& d : dependencies) rule += " " + Escaped(fs::absolute(d).string());
+        for (const fs::path& d : dependencies) rule.append(" ").append(Escaped(fs::absolute(d).string()));
         rule += "\n";
         if (!WriteFile(depfile, rule.data(), rule.size())) {
             std::fprintf(stderr, "%s: cannot write\n", depfile.c_str());

@@ -1,15 +1,20 @@
-// The program's entry: connect to the desktop, then hand over to WinMain.
+// The program's entry: answer --help and --version, connect to the desktop,
+// then hand over to WinMain.
 #include <csignal>
 #include <cstdio>
+#include <span>
 #include <string>
 
 #include "platform/backend/backend.h"
 #include "platform/backend/x11/x11.h"
+#include "platform/kernel/command_line.h"
 #include "platform/kernel/instance.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/resources.h"
 
-int main() {
+int main(int argc, char** argv) {
+    const std::span<const char* const> args(argv + (argc > 0 ? 1 : 0), argc > 1 ? static_cast<size_t>(argc - 1) : 0);
+    if (auto status = kv::AnswerCommandLine(args, kv::ProgramCommandLine(), stdout, stderr)) return *status;
     // Past a file-size limit a write then fails with EFBIG, and the save is
     // told like one on a full disk, instead of the signal ending the program.
     std::signal(SIGXFSZ, SIG_IGN);

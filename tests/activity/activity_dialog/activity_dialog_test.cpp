@@ -47,7 +47,7 @@ protected:
     }
     static std::string Labels(int first, int last) {
         std::string out;
-        for (int id = first; id <= last; ++id) out += (out.empty() ? "" : " ") + Text(id);
+        for (int id = first; id <= last; ++id) out.append(out.empty() ? "" : " ").append(Text(id));
         return out;
     }
     bool Black(int x, int y) const { return s.Pixel(Dlg(), x, y) == kBlack; }

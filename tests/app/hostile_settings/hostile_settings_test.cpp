@@ -55,12 +55,12 @@ std::vector<std::pair<std::string, std::string>> Cases() {
     cases.emplace_back("hours of a year", "[Kestravoln]\neHour=8760\neMin=32767\neSec=32767\nstart=0\n");
     {
         std::string list;
-        for (int i = 0; i < 1000; ++i) list += (i ? "," : "") + std::to_string(10 + i % 14) + ":" + std::to_string(10 + i % 50) + ":00";
+        for (int i = 0; i < 1000; ++i) list.append(i ? "," : "").append(std::to_string(10 + i % 14)).append(":").append(std::to_string(10 + i % 50)).append(":00");
         cases.emplace_back("1000 times", "[Kestravoln]\ntime=160\nstart=0\nTimeList=" + list + "\n");
     }
     {
         std::string seq;
-        for (int i = 0; i < 100; ++i) seq += (i ? "," : "") + std::to_string(100 + i % 12);
+        for (int i = 0; i < 100; ++i) seq.append(i ? "," : "").append(std::to_string(100 + i % 12));
         cases.emplace_back("a sequence of 100 ids", "[Kestravoln]\nstart=0\nSeqList0=" + seq + "\n");
     }
     cases.emplace_back("ids outside 100 to 111",

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -105,7 +106,8 @@ protected:
         presence_.reset();
         sd_bus_flush_close_unref(desk_);
         StopDaemon();
-        std::system(("rm -rf " + dir_).c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
     }
     void StopDaemon() {
         if (daemon_ <= 0) return;

@@ -125,7 +125,7 @@ TEST_F(Autostart, ExecQuotesEveryKindOfPathAndTheEntryValidates) {
         ASSERT_EQ(entries.size(), 1u);
         const std::string text = EntryFor(path);
         ASSERT_FALSE(text.empty());
-        EXPECT_EQ(LineStarting(text, "Exec="), "\"" + (dir_ / "bin").string() + "/" + c.execTail + "\"");
+        EXPECT_EQ(LineStarting(text, "Exec="), std::string("\"").append((dir_ / "bin").string()).append("/").append(c.execTail).append("\""));
         const auto [status, output] = RunTool({"desktop-file-validate", autostart_ + "/" + entries[0]});
         EXPECT_EQ(status, 0) << output;
         EXPECT_EQ(output, "");

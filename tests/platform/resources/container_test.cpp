@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -187,9 +188,10 @@ TEST(Container, LargePicturesAreStoredOrDeflatedAndRefusedWhenDamaged) {
     std::vector<uint8_t> deflated = rc::SerializeLargeImage(image);
     ASSERT_EQ(deflated[0], res::format::kLargeDeflated) << "even pixels pack";
     std::vector<uint8_t> plain = rc::SerializeImage(image);
-    std::vector<uint8_t> stored{res::format::kLargeStored, 0, 0, 0, 0, 0};
+    std::vector<uint8_t> stored(6 + plain.size());
+    stored[0] = res::format::kLargeStored;
     PutU32(stored, 2, static_cast<uint32_t>(plain.size()));
-    stored.insert(stored.end(), plain.begin(), plain.end());
+    std::copy(plain.begin(), plain.end(), stored.begin() + 6);
     for (const auto& good : {deflated, stored}) {
         res::Image out;
         ASSERT_TRUE(res::DecodeLargeImage(good, out));

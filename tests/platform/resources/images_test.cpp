@@ -20,7 +20,8 @@ bool Masked(const res::Image& img, int x, int y) {
 
 rc::Rgba Solid(int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
     rc::Rgba p{w, h, {}};
-    for (int i = 0; i < w * h; ++i) p.pixels.insert(p.pixels.end(), {r, g, b, a});
+    for (int i = 0; i < w * h; ++i)
+        for (uint8_t v : {r, g, b, a}) p.pixels.push_back(v);
     return p;
 }
 

@@ -103,7 +103,7 @@ TEST_F(SettingsDialog, OpensOnTheDefaultSettings) {
         EXPECT_TRUE(IsDlgButtonChecked(d, SET_STARTMIN));
         EXPECT_TRUE(IsDlgButtonChecked(d, SET_SOUND));
         Texts hours;
-        for (int h = 0; h <= 12; ++h) hours.push_back((h < 10 ? "0" : "") + std::to_string(h));
+        for (int h = 0; h <= 12; ++h) hours.push_back(std::string(h < 10 ? "0" : "").append(std::to_string(h)));
         EXPECT_EQ(ComboTexts(d, SET_HOURS), hours);
         EXPECT_EQ(ComboSelection(d, SET_HOURS), "02");
         EXPECT_EQ(ComboTexts(d, SET_MINUTES).size(), 60u);
@@ -176,7 +176,7 @@ TEST_F(SettingsDialog, SpecificTimesAddNoonAndHalfPastMidnight) {
 
 TEST_F(SettingsDialog, TheListHoldsTwentyThreeTimesAndNoDuplicates) {
     std::string times;
-    for (int h = 0; h < 23; ++h) times += (h ? "," : "") + std::string(h < 10 ? "0" : "") + std::to_string(h) + ":00:00";
+    for (int h = 0; h < 23; ++h) times.append(h ? "," : "").append(h < 10 ? "0" : "").append(std::to_string(h)).append(":00:00");
     Start("[Kestravoln]\ntime=160\nTimeList=" + times + "\n");
     HWND box = nullptr;
     script->Then([&] {

@@ -200,7 +200,7 @@ TEST_F(Settings, AutostartLeavesALineTooLongToReadWhole) {
 
 TEST_F(Settings, TimeListAndSequencesKeepTheirLimits) {
     std::string times;
-    for (int i = 0; i < 25; ++i) times += (i ? "," : "") + std::string(i < 10 ? "0" : "") + std::to_string(i) + ":00:00";
+    for (int i = 0; i < 25; ++i) times.append(i ? "," : "").append(i < 10 ? "0" : "").append(std::to_string(i)).append(":00:00");
     Put("TimeList", times);
     Put("SeqList3", "100,101,102,103,104,105,106,107,108,109,110,111,101");
     Put("SeqList4", " 101,-5,x,,");

@@ -1,0 +1,71 @@
+#include "platform/kernel/command_line.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const kv::CommandLineText kText = {"usage\n", "Name 1.2\n"};
+
+using File = std::unique_ptr<std::FILE, decltype(&std::fclose)>;
+
+File Temporary() { return File(std::tmpfile(), &std::fclose); }
+
+std::string Contents(std::FILE* f) {
+    std::string text;
+    std::rewind(f);
+    for (int c; (c = std::fgetc(f)) != EOF;) text += static_cast<char>(c);
+    return text;
+}
+
+struct Case {
+    std::vector<const char*> args;
+    int status;
+    const char* out;
+    const char* err;
+};
+
+TEST(AnswerCommandLine, PrintsTheTextTheFirstArgumentAsksFor) {
+    const std::vector<Case> cases = {
+        {{"--help"}, 0, "usage\n", ""},
+        {{"--version"}, 0, "Name 1.2\n", ""},
+        {{"--version", "--bogus"}, 0, "Name 1.2\n", ""},
+        {{"--bogus"}, 2, "", "usage\n"},
+        {{"-h"}, 2, "", "usage\n"},
+        {{"--help=x"}, 2, "", "usage\n"},
+        {{"settings.ini"}, 2, "", "usage\n"},
+        {{""}, 2, "", "usage\n"},
+        {{"--bogus", "--help"}, 2, "", "usage\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        File out = Temporary(), err = Temporary();
+        ASSERT_TRUE(out && err);
+        EXPECT_EQ(kv::AnswerCommandLine(c.args, kText, out.get(), err.get()), c.status);
+        EXPECT_EQ(Contents(out.get()), c.out);
+        EXPECT_EQ(Contents(err.get()), c.err);
+    }
+}
+
+TEST(AnswerCommandLine, LetsTheProgramStartWithoutArguments) {
+    File out = Temporary(), err = Temporary();
+    ASSERT_TRUE(out && err);
+    EXPECT_EQ(kv::AnswerCommandLine({}, kText, out.get(), err.get()), std::nullopt);
+    EXPECT_EQ(Contents(out.get()), "");
+    EXPECT_EQ(Contents(err.get()), "");
+}
+
+TEST(AnswerCommandLine, FailsWhenTheOutputCannotBeWritten) {
+    File full(std::fopen("/dev/full", "w"), &std::fclose);
+    File err = Temporary();
+    ASSERT_TRUE(full && err);
+    const std::vector<const char*> args = {"--version"};
+    EXPECT_EQ(kv::AnswerCommandLine(args, kText, full.get(), err.get()), 1);
+    EXPECT_NE(Contents(err.get()).find("cannot write"), std::string::npos);
+}
+
+}  // namespace
