@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "schedule/schedule.h"
 #include "settings/settings_file.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -326,9 +327,8 @@ TEST_F(Schedule, ClockTextTo24Hour) {
 
 TEST(TimeFormat, ReadFromTheSystemProfileWithDefaults) {
     headless::Install();
-    char pattern[] = "/tmp/kv-intl-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    ::setenv("XDG_CONFIG_HOME", pattern, 1);
+    TempFolder config;
+    ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
 
     ReadTimeFormat();
     EXPECT_EQ(use24Hour, 0);
@@ -342,7 +342,6 @@ TEST(TimeFormat, ReadFromTheSystemProfileWithDefaults) {
     EXPECT_EQ(use24Hour, 1);
     EXPECT_STREQ(morningText, "a.m.");
     EXPECT_STREQ(afternoonText, "PM");
-    std::filesystem::remove_all(pattern);
 }
 
 }  // namespace

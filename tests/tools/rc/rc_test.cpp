@@ -9,6 +9,7 @@
 
 #include "platform/kernel/container.h"
 #include "platform/user/user.h"
+#include "support/temp_dir.h"
 #include "tools/rc/compiler.h"
 #include "tools/rc/source.h"
 
@@ -19,14 +20,11 @@ namespace {
 class Scripts : public ::testing::Test {
 protected:
     void SetUp() override {
-        char name[] = "/tmp/kv_rc_XXXXXX";
-        dir = mkdtemp(name);
         fs::copy_file(fs::path(KV_FIXTURE_DIR) / "frame1.png", dir / "pic.png");
         Write("notpng.png", "this is text");
         WriteHugePicture("huge.png");
         Write("guard.h", "#ifndef GUARD\n#define GUARD\n#define ID_ONE 1\nint Declared(int);\n#endif\n");
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     fs::path Write(const std::string& name, const std::string& text) {
         std::ofstream(dir / name) << text;
@@ -58,7 +56,8 @@ protected:
         return c;
     }
 
-    fs::path dir;
+    TempFolder folder;
+    const fs::path& dir = folder.path();
     std::vector<uint8_t> bytes;
 };
 
