@@ -21,9 +21,22 @@ LRESULT MainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
-void SetList(const std::vector<const char*>& times) {
-    breakCount = static_cast<int16_t>(times.size());
-    for (size_t i = 0; i < times.size(); ++i) lstrcpy(breakList[i].timeText, times[i]);
+// The schedule under test: how the next break is chosen, the interval, the
+// list of specific times (in list order).
+struct Plan {
+    int16_t mode = MODE_COUNTDOWN_NOW;
+    int16_t hour = 2, minute = 0, second = 0;
+    std::vector<const char*> times{"08:30:00", "16:30:00", "10:30:00", "14:30:00"};
+};
+
+void Use(const Plan& plan) {
+    scheduleMode = plan.mode;
+    eHour = plan.hour;
+    eMin = plan.minute;
+    eSec = plan.second;
+    breakCount = static_cast<int16_t>(plan.times.size());
+    for (size_t i = 0; i < plan.times.size(); ++i) lstrcpy(breakList[i].timeText, plan.times[i]);
+    currentEntry = 3;  // left from an earlier break
 }
 
 class Schedule : public ::testing::Test {
@@ -37,15 +50,10 @@ protected:
         hwndMain = CreateWindow("Kestravoln", "Kestravoln", WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 434, 392, nullptr,
                                 nullptr, nullptr, nullptr);
         restores = 0;
-        scheduleMode = MODE_COUNTDOWN_NOW;
-        eHour = 2;
-        eMin = 0;
-        eSec = 0;
         IconText = 114;
         lstrcpy(morningText, "am");
         lstrcpy(afternoonText, "pm");
-        SetList({"08:30:00", "16:30:00", "10:30:00", "14:30:00"});
-        currentEntry = 3;
+        Use(Plan{});
     }
     std::string Title() {
         char text[80];
@@ -80,11 +88,7 @@ TEST_F(Schedule, IntervalModesAddTheIntervalWithCarriesOnADayClock) {
         {MODE_ON_THE_HOUR, -32768, -32768, -32768, 12, 0, 0, "00:00:00", "Next Break: 12:00:00 am"},
     };
     for (const IntervalCase& c : cases) {
-        scheduleMode = c.mode;
-        eHour = c.hour;
-        eMin = c.minute;
-        eSec = c.second;
-        currentEntry = 3;
+        Use({.mode = c.mode, .hour = c.hour, .minute = c.minute, .second = c.second});
         be->SetTimeOfDay(c.nowH, c.nowM, c.nowS);
         ComputeNextBreak();
         SCOPED_TRACE(c.next);
@@ -96,7 +100,7 @@ TEST_F(Schedule, IntervalModesAddTheIntervalWithCarriesOnADayClock) {
 }
 
 TEST_F(Schedule, FirstBreakOnTheHourIsTheNextFullHour) {
-    scheduleMode = MODE_ON_THE_HOUR;
+    Use({.mode = MODE_ON_THE_HOUR});
     be->SetTimeOfDay(10, 15, 30);
     ComputeFirstBreak();
     EXPECT_STREQ(nextBreakText, "11:00:00");
@@ -126,9 +130,8 @@ TEST_F(Schedule, SpecificTimesTakeTheFirstLaterTimeInListOrder) {
         {{"08:30:00", "16:30:00", "10:30:00", "14:30:00"}, 9, 0, 0, "16:30:00", 1},
         {{"12:00:00"}, 12, 0, 0, "12:00:00", 0},
     };
-    scheduleMode = MODE_SPECIFIC_TIMES;
     for (const ListCase& c : cases) {
-        SetList(c.list);
+        Use({.mode = MODE_SPECIFIC_TIMES, .times = c.list});
         be->SetTimeOfDay(c.nowH, c.nowM, c.nowS);
         ComputeNextBreak();
         SCOPED_TRACE(c.next);
@@ -138,10 +141,8 @@ TEST_F(Schedule, SpecificTimesTakeTheFirstLaterTimeInListOrder) {
 }
 
 TEST_F(Schedule, AnEmptyListFallsBackToTheIntervalAndReadsNoEntry) {
-    scheduleMode = MODE_SPECIFIC_TIMES;
-    SetList({"99:99:99"});
-    breakCount = 0;
-    eHour = 1;
+    Use({.mode = MODE_SPECIFIC_TIMES, .hour = 1, .times = {"99:99:99"}});
+    breakCount = 0;  // the entry is there but not counted
     be->SetTimeOfDay(10, 15, 30);
     ComputeNextBreak();
     EXPECT_STREQ(nextBreakText, "11:15:30");
@@ -149,7 +150,6 @@ TEST_F(Schedule, AnEmptyListFallsBackToTheIntervalAndReadsNoEntry) {
 }
 
 TEST_F(Schedule, FixedCaptionIsTwelveHourWithTheSuffixOfItsHour) {
-    scheduleMode = MODE_SPECIFIC_TIMES;
     use24Hour = 1;
     lstrcpy(morningText, "vorm");
     lstrcpy(afternoonText, "nach");
@@ -164,7 +164,7 @@ TEST_F(Schedule, FixedCaptionIsTwelveHourWithTheSuffixOfItsHour) {
     };
     be->SetTimeOfDay(0, 0, 0);
     for (const auto& c : cases) {
-        SetList({c.time});
+        Use({.mode = MODE_SPECIFIC_TIMES, .times = {c.time}});
         ComputeNextBreak();
         EXPECT_STREQ(captionText, c.caption);
     }
@@ -200,10 +200,7 @@ TEST_F(Schedule, ABreakComputedForTomorrowIsNotDueToday) {
     };
     // A Cancel inside the due window of the day's only break, and an interval of 0.
     for (const Case& c : {Case{MODE_SPECIFIC_TIMES, {"10:15:00"}, 2, 0}, Case{MODE_COUNTDOWN_NOW, {"08:30:00"}, 0, 0}}) {
-        scheduleMode = c.mode;
-        SetList(c.list);
-        eHour = c.hour;
-        eMin = c.minute;
+        Use({.mode = c.mode, .hour = c.hour, .minute = c.minute, .times = c.list});
         be->SetTimeOfDay(10, 15, 10);
         ShowWindow(hwndMain, SW_SHOWMINIMIZED);
         ComputeNextBreak();
