@@ -183,13 +183,6 @@ void UpdateWindow(HWND hwnd) {
     SendMessage(hwnd, WM_PAINT, 0, 0);
 }
 
-BOOL GetUpdateRect(HWND hwnd, RECT* rc, BOOL) {
-    Window* w = Find(hwnd);
-    if (!w) return FALSE;
-    if (rc) *rc = w->invalid.Empty() ? RECT{0, 0, 0, 0} : w->invalid.Bounds();
-    return w->invalid.Empty() ? FALSE : TRUE;
-}
-
 BOOL DrawMenuBar(HWND hwnd) {
     Window* w = Find(hwnd);
     if (!w || w->IsChild()) return FALSE;

@@ -79,13 +79,6 @@ POINT SurfaceOrigin(const Window& w) {
     return POINT{p.x + w.rect.left + off.x, p.y + w.rect.top + off.y};
 }
 
-RECT ScreenClientRect(const Window& w) {
-    POINT p{0, 0};
-    ClientToScreen(w.handle, &p);
-    RECT c = ClientRect(w);
-    return RECT{p.x, p.y, p.x + c.right, p.y + c.bottom};
-}
-
 std::vector<HWND> TopLevelWindows() {
     std::vector<HWND> out;
     Windows().ForEach([&](uint32_t h, const Window& w) {
@@ -342,7 +335,6 @@ int GetWindowText(HWND hwnd, LPSTR buf, int room) {
     return static_cast<int>(SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(room), reinterpret_cast<LPARAM>(buf)));
 }
 
-int GetWindowTextLength(HWND hwnd) { return static_cast<int>(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0)); }
 
 HWND GetParent(HWND hwnd) {
     Window* w = Find(hwnd);
@@ -389,37 +381,3 @@ LONG SetWindowLong(HWND hwnd, int index, LONG value) {
     return old;
 }
 
-HINSTANCE GetWindowInstance(HWND hwnd) {
-    Window* w = Find(hwnd);
-    return w ? w->inst : nullptr;
-}
-
-HWND WindowFromPoint(POINT pt) {
-    // Topmost first: the newest visible top-level window that holds the point.
-    std::vector<HWND> tops = user::TopLevelWindows();
-    for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
-        Window* w = Find(*it);
-        if (!w || !w->visible || w->iconic) continue;
-        RECT r = w->rect;
-        if (pt.x < r.left || pt.x >= r.right || pt.y < r.top || pt.y >= r.bottom) continue;
-        HWND hit = *it;
-        for (bool descended = true; descended;) {
-            descended = false;
-            Window* cur = Find(hit);
-            POINT local = pt;
-            ScreenToClient(hit, &local);
-            for (auto c = cur->children.rbegin(); c != cur->children.rend(); ++c) {
-                Window* cw = Find(*c);
-                if (!cw || !cw->visible) continue;
-                const RECT& cr = cw->rect;
-                if (local.x >= cr.left && local.x < cr.right && local.y >= cr.top && local.y < cr.bottom) {
-                    hit = *c;
-                    descended = true;
-                    break;
-                }
-            }
-        }
-        return hit;
-    }
-    return nullptr;
-}
