@@ -8,6 +8,8 @@
 #include "settings/settings_file.h"
 #include "ui/draw3d.h"
 
+HINSTANCE hInst = nullptr;
+HWND hwndMain = nullptr;
 HMENU hMenuMain = nullptr;
 char helpPath[260] = "";
 HBRUSH hbrControl = nullptr;

@@ -7,6 +7,8 @@
 #include "settings/settings_file.h"
 #include "ui/draw3d.h"
 
+PlayerState player{0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+
 // A chain of loop frames whose time is 0 steps forward from inside the tick
 // that reached it; beyond this depth the player waits a second instead, so a
 // module of nothing but such frames cannot recurse without end.
@@ -250,7 +252,6 @@ static void FormatStatus(char (&text)[N]) {
 
 void PaintPlayerFrame(HDC hdc) {
     HBITMAP picture = LoadBitmap(currentModule, MAKEINTRESOURCE(player.frame));
-    if (!picture) picture = LoadBitmap(currentModule, MAKEINTRESOURCE(player.frame));
     if (!picture) return;
     DrawAndDeleteBitmap(hdc, rcPicture.left, rcPicture.top, 240, 268, picture);
     char text[255];
