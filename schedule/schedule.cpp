@@ -1,6 +1,7 @@
 #include "schedule/schedule.h"
 
 #include "activity/activity_ring.h"
+#include "app/commands.h"
 #include "app/main_window.h"
 #include "app/text_fields.h"
 #include "settings/settings_file.h"
@@ -28,15 +29,32 @@ static int32_t FloorMod(int32_t value, int32_t divisor) { return ((value % divis
 
 static int32_t SecondsOfDay(int32_t hour, int32_t minute, int32_t second) { return (hour * 60 + minute) * 60 + second; }
 
+void FormatClock(char* text, size_t room, int hour, int minute, int second, const char* suffix) {
+    if (suffix)
+        wsprintfn(text, room, "%02d:%02d:%02d %s", hour, minute, second, suffix);
+    else
+        wsprintfn(text, room, "%02d:%02d:%02d", hour, minute, second);
+}
+
 // Formats a moment of the day, taken modulo one day, as HH:MM:SS.
 template <size_t N>
 static void FormatTimeOfDay(char (&text)[N], int32_t seconds) {
     seconds = FloorMod(seconds, kDaySeconds);
-    wsprintf(text, "%02d:%02d:%02d", static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
-             static_cast<int>(seconds % 60));
+    FormatClock(text, N, static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
+                static_cast<int>(seconds % 60));
 }
 
-static const char* SuffixOfHour(int hour) { return hour < 12 ? morningText : afternoonText; }
+int TwelveHour(int hour) {
+    const int h = FloorMod(hour, 12);
+    return h == 0 ? 12 : h;
+}
+
+const char* SuffixOfHour(int hour) { return hour < 12 ? morningText : afternoonText; }
+
+static void ShowCaption(const char* clock) {
+    wsprintf(captionText, "Next Break: %s", clock);
+    SetWindowText(hwndMain, captionText);
+}
 
 void ReadTimeFormat() {
     use24Hour = static_cast<int16_t>(GetProfileInt("intl", "iTime", 0));
@@ -97,11 +115,6 @@ static void ListBreak() {
     currentEntry = i;
 }
 
-static int TwelveHour(int hour) {
-    const int h = FloorMod(hour, 12);
-    return h == 0 ? 12 : h;
-}
-
 // The moment of day the next break was computed at, and whether that break
 // lies on the following day (not later today): a Cancel inside a break's
 // 45 seconds, with no later break that day, must not bring the same break
@@ -124,9 +137,9 @@ void ComputeNextBreak() {
     NowText(computedAtText);
     breakIsTomorrow = lstrcmp(nextBreakText, computedAtText) <= 0;
     ParseClockText(nextBreakText);
-    wsprintf(captionText, "Next Break: %02d%s%02d%s%02d %s", TwelveHour(clockHour), ":", clockMinute, ":",
-             clockSecond, SuffixOfHour(clockHour));
-    SetWindowText(hwndMain, captionText);
+    char clock[kClockTextRoom];
+    FormatClock(clock, sizeof clock, TwelveHour(clockHour), clockMinute, clockSecond, SuffixOfHour(clockHour));
+    ShowCaption(clock);
 }
 
 void ComputeFirstBreak() {
@@ -166,7 +179,7 @@ void CheckBreakTime(HWND hwnd) {
 }
 
 void UpdateCountdownCaption() {
-    if (IconText != 115) return;
+    if (IconText != IDM_ICONTEXT_COUNTDOWN) return;
     SYSTEMTIME now;
     GetLocalTime(&now);
     const int h = now.wHour, m = now.wMinute, s = now.wSecond;
@@ -180,8 +193,9 @@ void UpdateCountdownCaption() {
         dm = clockMinute - m - 1;
     }
     if (dh < 0) dh = dm = 0;
-    wsprintf(captionText, "Next Break: %02d%s%02d%s%02d", dh, ":", dm, ":", 59 - s);
-    SetWindowText(hwndMain, captionText);
+    char clock[kClockTextRoom];
+    FormatClock(clock, sizeof clock, dh, dm, 59 - s);
+    ShowCaption(clock);
 }
 
 // The system's own afternoon text converts like "pm", so that a time shown
@@ -198,5 +212,5 @@ void ClockTextTo24Hour(char* text, int room) {
     } else if (clockHour == 12) {
         clockHour = 0;
     }
-    wsprintfn(text, static_cast<size_t>(room), "%02d%s%02d%s%02d", clockHour, ":", clockMinute, ":", clockSecond);
+    FormatClock(text, static_cast<size_t>(room), clockHour, clockMinute, clockSecond);
 }

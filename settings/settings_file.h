@@ -1,7 +1,11 @@
 // The settings file beside the program, and the program's autostart entry.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+#include "app/file_beside_program.h"
+#include "schedule/schedule.h"
 
 extern int16_t eHour;
 extern int16_t eMin;
@@ -9,11 +13,11 @@ extern int16_t eSec;
 extern int16_t animate;
 extern int16_t normautostart;
 extern int16_t sound;
-extern int16_t IconText;  // 114 fixed time, 115 countdown
+extern int16_t IconText;  // the checked Icon Text item: IDM_ICONTEXT_STATIC or IDM_ICONTEXT_COUNTDOWN
 extern int16_t start;
 extern int16_t scheduleMode;
 
-extern char iniPath[260];
+extern char iniPath[kPathRoom];
 
 constexpr const char* kSettingsSection = "Kestravoln";
 
@@ -23,4 +27,8 @@ void LoadTimeList();
 void LoadSequence(int16_t i);
 void LoadModuleCountdowns();
 void SaveSequences();
+// Room for the text of a whole sequence: "100,101,...".
+constexpr int kSequenceTextRoom = kSequenceRoom * 7;
+// The comma-separated text of a sequence, as SeqList keys hold it.
+void FormatSequence(char* text, size_t room, const int16_t* ids, int count);
 void WriteIntSetting(const char* key, int16_t value);
