@@ -8,6 +8,7 @@
 #include "platform/user/menu_draw.h"
 #include "platform/user/painting.h"
 #include "platform/user/queue.h"
+#include "platform/user/save_under.h"
 #include "platform/user/user.h"
 
 namespace user {
@@ -19,8 +20,7 @@ struct Level {
     PopupLayout layout;
     POINT origin{0, 0};
     int sel = -1;
-    RECT saved{};                 // the part of the surface beneath, clipped to it
-    std::vector<uint32_t> under;  // its pixels, row by row
+    SavedUnder under;
 
     RECT Frame() const { return RECT{origin.x, origin.y, origin.x + layout.size.cx, origin.y + layout.size.cy}; }
 };
@@ -45,25 +45,6 @@ Menu* BarOf(const Tracker& t) {
     return w ? FindMenu(w->menu) : nullptr;
 }
 
-void SaveUnder(Window& top, Level& lv) {
-    lv.saved = gdi::RectIntersect(lv.Frame(), RECT{0, 0, top.surface.width, top.surface.height});
-    lv.under.clear();
-    for (int y = lv.saved.top; y < lv.saved.bottom; ++y) {
-        const uint32_t* row = top.surface.pixels.data() + static_cast<size_t>(y) * top.surface.width;
-        lv.under.insert(lv.under.end(), row + lv.saved.left, row + lv.saved.right);
-    }
-}
-
-void RestoreUnder(Window& top, const Level& lv) {
-    if (top.surface.pixels.empty()) return;
-    int w = lv.saved.right - lv.saved.left;
-    for (int y = lv.saved.top; y < lv.saved.bottom; ++y) {
-        uint32_t* row = top.surface.pixels.data() + static_cast<size_t>(y) * top.surface.width;
-        std::copy_n(lv.under.begin() + static_cast<ptrdiff_t>(y - lv.saved.top) * w, w, row + lv.saved.left);
-    }
-    top.damage.Add(lv.saved);
-}
-
 void Redraw(Tracker& t, size_t level) {
     Window* top = TopOf(t);
     Level& lv = t.levels[level];
@@ -73,7 +54,7 @@ void Redraw(Tracker& t, size_t level) {
 void CloseAbove(Tracker& t, size_t keep) {
     Window* top = TopOf(t);
     while (t.levels.size() > keep) {
-        RestoreUnder(*top, t.levels.back());
+        top->damage.Add(t.levels.back().under.Restore(top->surface));
         t.levels.pop_back();
     }
 }
@@ -106,7 +87,7 @@ void OpenPopup(Tracker& t, HMENU menu, int index, POINT wish, std::optional<int>
     lv.layout = LayoutPopup(*m);
     lv.origin = Fit(*top, lv.layout.size, wish, alternativeRight);
     lv.sel = selectFirst ? FirstSelectable(*m) : -1;
-    SaveUnder(*top, lv);
+    lv.under.Save(top->surface, lv.Frame());
     t.levels.push_back(std::move(lv));
     Redraw(t, t.levels.size() - 1);
 }
@@ -334,12 +315,8 @@ void Repair(Tracker& t) {
         for (const RECT& r : t.drawn.Rects())
             for (int y = r.top; y < r.bottom; ++y)
                 for (int x = r.left; x < r.right; ++x)
-                    for (Level& lv : t.levels) {
-                        if (x < lv.saved.left || x >= lv.saved.right || y < lv.saved.top || y >= lv.saved.bottom) continue;
-                        size_t at = static_cast<size_t>(y - lv.saved.top) * (lv.saved.right - lv.saved.left) + (x - lv.saved.left);
-                        lv.under[at] = top->surface.pixels[static_cast<size_t>(y) * top->surface.width + x];
-                        break;
-                    }
+                    for (Level& lv : t.levels)
+                        if (lv.under.Take(top->surface, x, y)) break;
         DrawBar(*top, t.barSel);
         for (size_t l = 0; l < t.levels.size(); ++l) Redraw(t, l);
     }

@@ -4,6 +4,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/surface.h"
 #include "platform/user/controls/controls.h"
+#include "platform/user/save_under.h"
 #include "platform/user/user.h"
 #include "platform/user/window.h"
 
@@ -20,7 +21,7 @@ struct ComboData : WindowExtra {
     int dropHeight = 0;  // the height the template gave: field and open list
     bool dropped = false;
     RECT popup{};  // on the top-level surface
-    std::vector<uint32_t> covered;
+    SavedUnder covered;
     bool draggingThumb = false;
 };
 
@@ -73,22 +74,6 @@ void DrawPopup(HWND hwnd) {
     MarkDamaged(*top, d->popup);
 }
 
-void CopyCovered(HWND hwnd, bool save) {
-    ComboData* d = Data(hwnd);
-    gdi::Surface& s = TopLevel(hwnd)->surface;
-    const RECT& p = d->popup;
-    int w = p.right - p.left;
-    if (save) d->covered.assign(static_cast<size_t>(w) * (p.bottom - p.top), 0);
-    for (int y = p.top; y < p.bottom; ++y) {
-        uint32_t* row = s.pixels.data() + static_cast<size_t>(y) * s.width + p.left;
-        uint32_t* keep = d->covered.data() + static_cast<size_t>(y - p.top) * w;
-        if (save)
-            std::copy(row, row + w, keep);
-        else
-            std::copy(keep, keep + w, row);
-    }
-}
-
 // Below the field when it fits in the surface, else above it.
 RECT PlacePopup(HWND hwnd) {
     Window* w = Find(hwnd);
@@ -113,7 +98,7 @@ void Drop(HWND hwnd) {
     // The list opens with the selected item at its top.
     d->list.top = std::max(d->list.cur, 0);
     d->list.ClampTop(VisibleRows(hwnd));
-    CopyCovered(hwnd, true);
+    d->covered.Save(top->surface, d->popup);
     DrawPopup(hwnd);
     SetCapture(hwnd);
     InvalidateRect(hwnd, nullptr, FALSE);
@@ -125,11 +110,7 @@ void CloseUp(HWND hwnd) {
     d->dropped = false;
     d->draggingThumb = false;
     Window* top = TopLevel(hwnd);
-    if (top && !top->surface.pixels.empty()) {
-        CopyCovered(hwnd, false);
-        MarkDamaged(*top, d->popup);
-    }
-    d->covered.clear();
+    if (top) MarkDamaged(*top, d->covered.Restore(top->surface));
     if (GetCapture() == hwnd) ReleaseCapture();
     InvalidateRect(hwnd, nullptr, FALSE);
 }
