@@ -17,8 +17,6 @@ HWND hwndButtons[8] = {};
 RECT rcText{}, rcTextFrame{}, rcPicture{}, rcPictureFrame{}, rcStatus{};
 int16_t iconAnimId = 250;
 
-constexpr COLORREF kLightGray = RGB(192, 192, 192);
-
 Placement MainWindowPlacement() {
     const int cxScreen = GetSystemMetrics(SM_CXSCREEN), cyScreen = GetSystemMetrics(SM_CYSCREEN);
     Placement p;

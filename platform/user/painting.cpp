@@ -4,6 +4,8 @@
 
 #include "platform/backend/backend.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/pixel.h"
+#include "platform/gdi/sys_colors.h"
 #include "platform/user/controls/controls.h"
 #include "platform/user/menu.h"
 #include "platform/user/menu_draw.h"
@@ -45,7 +47,7 @@ void EnsureSurface(Window& top) {
     int w = c.right;
     int h = c.bottom + FrameOf(top).menuBar;
     if (top.surface.width == w && top.surface.height == h && !top.surface.pixels.empty()) return;
-    top.surface.Resize(w, h, 0xC0C0C0);
+    top.surface.Resize(w, h, gdi::ToPixel(gdi::SysColor(COLOR_BTNFACE)));
     InvalidateWhole(top, true, true);
     MarkDamaged(top, RECT{0, 0, w, h});
     DrawBar(top, -1);
