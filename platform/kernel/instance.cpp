@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 
+#include "platform/kernel/program_name.h"
+
 namespace kv {
 namespace {
 
@@ -15,8 +17,8 @@ int lockFd = -1;  // held for the life of the process once taken
 
 std::string DefaultLockPath() {
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && runtime[0] == '/')
-        return std::string(runtime) + "/kestravoln.lock";
-    return "/tmp/kestravoln-" + std::to_string(::getuid()) + ".lock";
+        return std::string(runtime) + "/" + ProgramName() + ".lock";
+    return "/tmp/" + ProgramName() + "-" + std::to_string(::getuid()) + ".lock";
 }
 
 }  // namespace

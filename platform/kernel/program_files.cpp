@@ -8,6 +8,7 @@
 
 #include "platform/kernel/modules.h"
 #include "platform/kernel/profile_io.h"
+#include "platform/kernel/program_name.h"
 #include "platform/kernel/user_dirs.h"
 
 namespace kv {
@@ -49,7 +50,7 @@ void CopyOnFirstWrite(const std::string& original, const std::string& copy) {
 
 }  // namespace
 
-std::string PerUserProgramDirectory() { return DataHome() + "/kestravoln"; }
+std::string PerUserProgramDirectory() { return DataHome() + "/" + ProgramName(); }
 
 std::string ResolveProgramFile(const std::string& path, bool forWriting) {
     const std::string dir = DirectoryOf(path);

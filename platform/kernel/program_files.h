@@ -14,7 +14,7 @@ namespace kv {
 // starts as a copy of the original, so a first change keeps the rest.
 std::string ResolveProgramFile(const std::string& path, bool forWriting);
 
-// Where the user's copies live: $XDG_DATA_HOME/kestravoln.
+// Where the user's copies live: $XDG_DATA_HOME/<program name>.
 std::string PerUserProgramDirectory();
 
 }  // namespace kv

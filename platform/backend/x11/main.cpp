@@ -1,4 +1,5 @@
 // The program's entry: connect to the desktop, then hand over to WinMain.
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -12,7 +13,7 @@ int main() {
     std::string error;
     auto desktop = x11::Open(error);
     if (!desktop) {
-        std::fprintf(stderr, "kestravoln: %s\n", error.c_str());
+        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, error.c_str());
         return 1;
     }
     backend::Install(std::move(desktop));

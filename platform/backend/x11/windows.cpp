@@ -5,6 +5,7 @@
 #include "platform/backend/x11/cursor.h"
 #include "platform/backend/x11/x11_backend.h"
 #include "platform/backend/x11/xlib.h"
+#include "platform/kernel/program_name.h"
 
 namespace x11 {
 
@@ -48,7 +49,8 @@ void X11Backend::CreateWindow(const backend::WindowSpec& spec) {
                            InputOutput, CopyFromParent, CWBackPixel | CWBitGravity | CWEventMask, &attrs);
 
     XSetWMProtocols(dpy_, w->xid, &atoms_.wmDeleteWindow, 1);
-    XClassHint cls{const_cast<char*>("kestravoln"), const_cast<char*>("Kestravoln")};
+    static std::string resName = kv::ProgramName(), resClass = kv::ProgramTitle();
+    XClassHint cls{resName.data(), resClass.data()};
     XSetClassHint(dpy_, w->xid, &cls);
     const unsigned long pid = static_cast<unsigned long>(getpid());
     XChangeProperty(dpy_, w->xid, atoms_.netWmPid, XA_CARDINAL, 32, PropModeReplace,

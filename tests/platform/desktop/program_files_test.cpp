@@ -11,6 +11,7 @@
 
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/modules.h"
+#include "platform/kernel/program_name.h"
 #include "platform/desktop/child_output.h"
 #include "platform/desktop/env_guard.h"
 #include "support/temp_dir.h"
@@ -32,6 +33,7 @@ protected:
         fs::create_directory(Path("home"));
         ::setenv("XDG_DATA_HOME", Path("home/data").c_str(), 1);
         kv::SetExecutablePath(program_ + "/kestravo.exe");
+        kv::SetProgramTitle("Kestravoln");
     }
     void TearDown() override {
         kv::SetExecutablePath("");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -276,6 +277,20 @@ TEST_F(SettingsDialog, ChangeAndSetsKeepEachTimesSequence) {
     EXPECT_EQ(Ini("TimeList"), "09:00:00,10:30:00");
     EXPECT_EQ(Ini("SeqList0"), "100,104,111");
     EXPECT_EQ(Ini("SeqList1"), "100,105,111");
+}
+
+// The layer names the user's folders after the program's own resources.
+TEST_F(SettingsDialog, AutostartListsTheProgramInItsOwnConfigurationFolder) {
+    Start();
+    script->Then([&] {
+        script->AltKey('k');
+        script->AltKey('o');
+    });
+    RunSettings();
+    EXPECT_EQ(Ini("normautostart"), "1");
+    std::ifstream profile(program->dir() / "config" / "kestravoln" / "system.ini");
+    std::string text((std::istreambuf_iterator<char>(profile)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("kestravo.exe"), std::string::npos) << text;
 }
 
 TEST_F(SettingsDialog, OkOnTheHourStoresTheIntervalAndStartupChecks) {
