@@ -21,6 +21,9 @@ extern char iniPath[kPathRoom];
 
 constexpr const char* kSettingsSection = "Kestravoln";
 
+// Reads every setting, and writes too: the system profile's run line when it
+// disagrees with normautostart, and on a first run (no "new=0" yet) the
+// first-run marker and the version into the settings file.
 void LoadSettings();
 void UpdateAutostart();
 void LoadTimeList();
