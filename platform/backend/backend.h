@@ -25,7 +25,8 @@ struct PixelView {
     int stride;  // in pixels
 };
 
-struct WindowSpec {
+// A top-level window for the backend to create.
+struct WindowDesc {
     WindowId id;
     std::string title;
     RECT frame;      // outer rectangle on the screen, frame and caption included
@@ -85,7 +86,7 @@ public:
 
     virtual SIZE ScreenSize() = 0;
 
-    virtual void CreateWindow(const WindowSpec& spec) = 0;
+    virtual void CreateWindow(const WindowDesc& desc) = 0;
     virtual void DestroyWindow(WindowId id) = 0;
     virtual void SetTitle(WindowId id, const std::string& title) = 0;
     virtual void SetShowState(WindowId id, ShowState state, bool activate) = 0;

@@ -101,8 +101,8 @@ LRESULT Send(Window& w, UINT msg, WPARAM wParam, LPARAM lParam) {
     return w.proc ? w.proc(w.handle, msg, wParam, lParam) : 0;
 }
 
-static backend::WindowSpec SpecOf(const Window& w) {
-    backend::WindowSpec s;
+static backend::WindowDesc DescOf(const Window& w) {
+    backend::WindowDesc s;
     s.id = static_cast<backend::WindowId>(HandleValue(w.handle));
     s.title = w.text;
     s.frame = w.rect;
@@ -117,13 +117,13 @@ static backend::WindowSpec SpecOf(const Window& w) {
 
 static void SyncBackendGeometry(Window& w) {
     if (w.IsChild() || !w.backendCreated) return;
-    backend::WindowSpec s = SpecOf(w);
+    backend::WindowDesc s = DescOf(w);
     backend::Current().MoveWindow(s.id, s.frame, s.client);
 }
 
 void EnsureBackendWindow(Window& w) {
     if (w.IsChild() || w.backendCreated) return;
-    backend::Current().CreateWindow(SpecOf(w));
+    backend::Current().CreateWindow(DescOf(w));
     w.backendCreated = true;
     ClassIconChanged(*w.cls);
 }
