@@ -1,5 +1,7 @@
 #include "platform/user/menu.h"
 
+#include <cstring>
+
 #include "platform/kernel/handle_table.h"
 #include "platform/kernel/layer_state.h"
 #include "platform/user/user.h"
@@ -122,3 +124,34 @@ BOOL EnableMenuItem(HMENU menu, UINT id, UINT flags) {
     return old;
 }
 
+UINT GetMenuState(HMENU menu, UINT id, UINT flags) {
+    user::MenuItem* it = user::FindItem(menu, id, flags);
+    return it ? it->flags : static_cast<UINT>(-1);
+}
+
+int GetMenuItemCount(HMENU menu) {
+    user::Menu* m = user::FindMenu(menu);
+    return m ? static_cast<int>(m->items.size()) : -1;
+}
+
+UINT GetMenuItemID(HMENU menu, int pos) {
+    user::Menu* m = user::FindMenu(menu);
+    if (!m || pos < 0 || pos >= static_cast<int>(m->items.size())) return static_cast<UINT>(-1);
+    const user::MenuItem& it = m->items[pos];
+    return (it.flags & MF_POPUP) ? static_cast<UINT>(-1) : it.id;
+}
+
+HMENU GetSubMenu(HMENU menu, int pos) {
+    user::Menu* m = user::FindMenu(menu);
+    if (!m || pos < 0 || pos >= static_cast<int>(m->items.size())) return nullptr;
+    return (m->items[pos].flags & MF_POPUP) ? m->items[pos].popup : nullptr;
+}
+
+int GetMenuString(HMENU menu, UINT id, LPSTR buf, int room, UINT flags) {
+    user::MenuItem* it = user::FindItem(menu, id, flags);
+    if (!it || !buf || room <= 0) return 0;
+    size_t n = std::min(it->text.size(), static_cast<size_t>(room - 1));
+    std::memcpy(buf, it->text.data(), n);
+    buf[n] = '\0';
+    return static_cast<int>(n);
+}

@@ -89,6 +89,11 @@ HMENU GetSystemMenu(HWND hwnd, BOOL revert);
 BOOL AppendMenu(HMENU menu, UINT flags, uintptr_t idOrPopup, LPCSTR text);
 UINT CheckMenuItem(HMENU menu, UINT id, UINT flags);
 BOOL EnableMenuItem(HMENU menu, UINT id, UINT flags);
+UINT GetMenuState(HMENU menu, UINT id, UINT flags);
+int GetMenuItemCount(HMENU menu);
+UINT GetMenuItemID(HMENU menu, int pos);
+HMENU GetSubMenu(HMENU menu, int pos);
+int GetMenuString(HMENU menu, UINT id, LPSTR buf, int room, UINT flags);
 BOOL DrawMenuBar(HWND hwnd);
 
 // Accelerators
