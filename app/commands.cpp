@@ -2,6 +2,7 @@
 
 #include "activity/activity_dialog.h"
 #include "app/main_window.h"
+#include "app/status_item.h"
 #include "exercises/player.h"
 #include "schedule/schedule.h"
 #include "settings/settings_dialog.h"
@@ -70,6 +71,10 @@ bool OnCommand(HWND hwnd, WPARAM id, LPARAM lParam) {
     case IDM_RESET:
     case IDM_CANCEL: ResetOrCancel(hwnd, id, lParam); return true;
     case IDM_SNOOZE: Snooze(hwnd); return true;
+    case IDM_OPENORMINIMIZE: OpenOrMinimize(hwnd); return true;
+    case IDM_WAITFULLSCREEN: ToggleFullscreenWait(hwnd); return true;
+    case IDM_SKIP: SkipNextBreak(); return true;
+    case IDM_STARTNOW: StartBreakNow(hwnd); return true;
     case IDM_TOSTART:
     case IDM_PREVEXERCISE:
     case IDM_STEPBACK:

@@ -24,6 +24,11 @@ constexpr WPARAM IDM_ERGONOMICS = 113;
 constexpr WPARAM IDM_ICONTEXT_STATIC = 114;
 constexpr WPARAM IDM_ICONTEXT_COUNTDOWN = 115;
 constexpr WPARAM IDM_ACTIVITY = 116;
+// The status item's menu and the notices.
+constexpr WPARAM IDM_OPENORMINIMIZE = 117;
+constexpr WPARAM IDM_WAITFULLSCREEN = 118;
+constexpr WPARAM IDM_SKIP = 119;
+constexpr WPARAM IDM_STARTNOW = 120;
 
 // The lParam of IDM_CANCEL that the minimize hook sends.
 constexpr LPARAM kMinimizeMarker = static_cast<LPARAM>(SC_MINIMIZE);

@@ -136,7 +136,10 @@ static LRESULT OnSysCommand(HWND hwnd, WPARAM cmd, LPARAM lParam) {
     case IDM_HELP:
     case IDM_ABOUT: SendMessage(hwnd, WM_COMMAND, cmd, 0); break;
     case SC_MINIMIZE: OnMinimize(hwnd); break;
-    case SC_RESTORE: SetWindowText(hwnd, captionText); break;
+    case SC_RESTORE:
+        SetWindowText(hwnd, captionText);
+        WithdrawBreakNotice();
+        break;
     case SC_SCREENSAVE: return 1;
     default: break;
     }

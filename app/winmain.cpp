@@ -2,6 +2,7 @@
 #include "app/commands.h"
 #include "app/file_beside_program.h"
 #include "app/main_window.h"
+#include "app/status_item.h"
 #include "schedule/schedule.h"
 #include "settings/settings_file.h"
 
@@ -54,6 +55,7 @@ HWND StartKestravoln(HINSTANCE inst, HINSTANCE prevInst, HACCEL* accel) {
     activityRing.minuteStartTick = GetTickCount();
     ComputeFirstBreak();
     ShowMainWindow(hwnd);
+    CreateStatusItem(hwnd);
     *accel = LoadAccelerators(hInst, "KestravolnAccel");
     UpdateWindow(hwnd);
     return hwnd;

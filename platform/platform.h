@@ -6,3 +6,4 @@
 #include "platform/kernel/program_files.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
+#include "platform/user/presence.h"

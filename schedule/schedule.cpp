@@ -24,6 +24,8 @@ char afternoonText[5] = "";
 
 constexpr int32_t kDaySeconds = 24 * 60 * 60;
 constexpr int kDueWindowSeconds = 45;
+constexpr int kNoticeLeadSeconds = 30;
+constexpr UINT kBreakNotice = 1;
 
 static int32_t FloorMod(int32_t value, int32_t divisor) { return ((value % divisor) + divisor) % divisor; }
 
@@ -98,21 +100,26 @@ static void IntervalBreak() {
     FormatTimeOfDay(nextBreakText, next);
 }
 
-static void ListBreak() {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    char nowText[10];
-    FormatTimeOfDay(nowText, SecondsOfDay(now.wHour, now.wMinute, now.wSecond));
+// The first entry after the moment afterText, or entry 0.
+static void ListBreakAfter(const char* afterText) {
     const int count = breakCount < kBreakCapacity ? breakCount : kBreakCapacity;
     int16_t i = 0;
     for (int16_t j = 0; j < count; ++j) {
-        if (lstrcmp(breakList[j].timeText, nowText) > 0) {
+        if (lstrcmp(breakList[j].timeText, afterText) > 0) {
             i = j;
             break;
         }
     }
     lstrcpy(nextBreakText, breakList[i].timeText);
     currentEntry = i;
+}
+
+static void ListBreak() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    char nowText[10];
+    FormatTimeOfDay(nowText, SecondsOfDay(now.wHour, now.wMinute, now.wSecond));
+    ListBreakAfter(nowText);
 }
 
 // The moment of day the next break was computed at, and whether that break
@@ -128,18 +135,51 @@ static void NowText(char (&text)[10]) {
     FormatTimeOfDay(text, SecondsOfDay(now.wHour, now.wMinute, now.wSecond));
 }
 
+// The next break as the static caption shows it, for the notices.
+static char breakAtText[16] = "";
+// A due break held back by another program's fullscreen window.
+static bool breakWaiting = false;
+static bool breakAnnounced = false;
+
+void WithdrawBreakNotice() {
+    breakAnnounced = false;
+    breakWaiting = false;
+    WithdrawNotice(kBreakNotice);
+}
+
+// The next break has been chosen: the caption, and whatever was said about
+// the break before is out of date.
+static void NextBreakChosen() {
+    NowText(computedAtText);
+    breakIsTomorrow = lstrcmp(nextBreakText, computedAtText) <= 0;
+    ParseClockText(nextBreakText);
+    FormatClock(breakAtText, sizeof breakAtText, TwelveHour(clockHour), clockMinute, clockSecond,
+                SuffixOfHour(clockHour));
+    ShowCaption(breakAtText);
+    WithdrawBreakNotice();
+}
+
 void ComputeNextBreak() {
     // An empty list has no time to take; the interval rule keeps breaks coming.
     if (scheduleMode == MODE_SPECIFIC_TIMES && breakCount > 0)
         ListBreak();
     else
         IntervalBreak();
-    NowText(computedAtText);
-    breakIsTomorrow = lstrcmp(nextBreakText, computedAtText) <= 0;
-    ParseClockText(nextBreakText);
-    char clock[kClockTextRoom];
-    FormatClock(clock, sizeof clock, TwelveHour(clockHour), clockMinute, clockSecond, SuffixOfHour(clockHour));
-    ShowCaption(clock);
+    NextBreakChosen();
+}
+
+// In the list mode the entry after the coming one; an interval starts again now.
+void SkipNextBreak() {
+    if (scheduleMode != MODE_SPECIFIC_TIMES || breakCount == 0) {
+        ComputeNextBreak();
+        return;
+    }
+    char after[10];
+    lstrcpy(after, nextBreakText);
+    ListBreakAfter(after);
+    NextBreakChosen();
+    // A single time a day, skipped, comes again tomorrow.
+    if (lstrcmp(nextBreakText, after) == 0) breakIsTomorrow = true;
 }
 
 void ComputeFirstBreak() {
@@ -166,6 +206,42 @@ static bool BreakIsDue(const char* nowText) {
     return lstrcmp(nowText, lo) > 0 && lstrcmp(nowText, hi) < 0;
 }
 
+void StartBreakNow(HWND hwnd) {
+    WithdrawBreakNotice();
+    if (IsIconic(hwnd)) SendMessage(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+}
+
+static void ShowBreakNotice(HWND hwnd, LPCSTR summary, LPCSTR body, UINT first, LPCSTR firstText) {
+    NOTICE n{hwnd, summary, body, {first, IDM_SNOOZE}, {firstText, "Snooze"}};
+    ShowNotice(kBreakNotice, &n);
+}
+
+static void AnnounceBreak(HWND hwnd) {
+    if (breakAnnounced) return;
+    breakAnnounced = true;
+    char summary[40];
+    wsprintf(summary, "Break at %s", breakAtText);
+    ShowBreakNotice(hwnd, summary, "Snooze moves it five minutes on; Skip goes to the one after.", IDM_SKIP, "Skip");
+}
+
+// A call or a presentation fullscreen in another program holds the break
+// back until that window leaves fullscreen or loses the focus.
+static void StartOrHoldBreak(HWND hwnd) {
+    if (waitForFullscreen && IsOtherWindowFullscreen()) {
+        if (!breakWaiting)
+            ShowBreakNotice(hwnd, "Break waiting until your fullscreen window closes", breakAtText, IDM_STARTNOW,
+                            "Start now");
+        breakWaiting = true;
+        return;
+    }
+    StartBreakNow(hwnd);
+}
+
+static int32_t SecondsToBreak(const SYSTEMTIME& now) {
+    return FloorMod(SecondsOfDay(clockHour, clockMinute, clockSecond) - SecondsOfDay(now.wHour, now.wMinute, now.wSecond),
+                    kDaySeconds);
+}
+
 void CheckBreakTime(HWND hwnd) {
     SYSTEMTIME now;
     GetLocalTime(&now);
@@ -174,7 +250,12 @@ void CheckBreakTime(HWND hwnd) {
     ParseClockText(nextBreakText);
     UpdateCountdownCaption();
     if (breakIsTomorrow && lstrcmp(nowText, computedAtText) < 0) breakIsTomorrow = false;  // past midnight
-    if (!breakIsTomorrow && BreakIsDue(nowText) && IsIconic(hwnd)) SendMessage(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+    if (!breakIsTomorrow && IsIconic(hwnd)) {
+        if (breakWaiting || BreakIsDue(nowText))
+            StartOrHoldBreak(hwnd);
+        else if (SecondsToBreak(now) <= kNoticeLeadSeconds)
+            AnnounceBreak(hwnd);
+    }
     AdvanceActivityMinute();
 }
 

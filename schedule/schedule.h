@@ -56,6 +56,12 @@ void NormalizeClockText(char* text, int room);
 void ComputeNextBreak();
 void ComputeFirstBreak();
 void CheckBreakTime(HWND hwnd);
+// Skip: the break after the coming one becomes the next.
+void SkipNextBreak();
+// The break now, whatever holds it back (the window restored).
+void StartBreakNow(HWND hwnd);
+// What the notice said is moot once the window shows.
+void WithdrawBreakNotice();
 void UpdateCountdownCaption();
 // text holds room bytes; it is replaced by its 24-hour form.
 void ClockTextTo24Hour(char* text, int room);

@@ -18,6 +18,7 @@ int16_t sound = 1;
 int16_t IconText = IDM_ICONTEXT_COUNTDOWN;
 int16_t start = 1;
 int16_t scheduleMode = MODE_COUNTDOWN_NOW;
+int16_t waitForFullscreen = 1;
 
 char iniPath[kPathRoom] = "";
 
@@ -36,6 +37,7 @@ void LoadSettings() {
     UpdateAutostart();
     start = ReadIntSetting("start", 1);
     scheduleMode = ReadIntSetting("time", MODE_COUNTDOWN_NOW);
+    waitForFullscreen = ReadIntSetting("WaitForFullscreen", 1);
     LoadTimeList();
     LoadModuleCountdowns();
     if (ReadIntSetting("new", 1) != 0) {

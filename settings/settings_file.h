@@ -16,6 +16,7 @@ extern int16_t sound;
 extern int16_t IconText;  // the checked Icon Text item: IDM_ICONTEXT_STATIC or IDM_ICONTEXT_COUNTDOWN
 extern int16_t start;
 extern int16_t scheduleMode;
+extern int16_t waitForFullscreen;  // 1: a due break waits while another program is fullscreen
 
 extern char iniPath[kPathRoom];
 

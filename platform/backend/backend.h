@@ -7,6 +7,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -53,6 +55,7 @@ struct Event {
         Expose,       // the window's surface must be presented again
         GlobalKey,    // a key anywhere on the desktop: vk, up
         GlobalButton, // a button anywhere on the desktop: button, up
+        Command,      // a status item's menu entry, click or a notice's action: command
     };
     Kind kind = Kind::None;
     WindowId window = 0;
@@ -67,6 +70,36 @@ struct Event {
     int x = 0;
     int y = 0;
     int delta = 0;
+    UINT command = 0;
+};
+
+// The program's entry in the desktop's status area.
+struct StatusMenuEntry {
+    UINT command = 0;  // 0 with an empty label: a separator
+    std::string label;  // '&' marks the mnemonic
+    bool checkable = false;
+    bool checked = false;
+    bool enabled = true;
+    bool operator==(const StatusMenuEntry&) const = default;
+};
+
+struct StatusItem {
+    WindowId window = 0;  // commands go to it; its title is the tooltip's body
+    std::string title;
+    std::string tooltip;  // the tooltip's heading
+    std::vector<uint32_t> icon;  // 0xAARRGGBB, rows top-down
+    int iconWidth = 0;
+    int iconHeight = 0;
+    std::vector<StatusMenuEntry> menu;
+    UINT activateCommand = 0;  // a click on the item
+};
+
+// A desktop notification; actions reach the window as commands.
+struct Notice {
+    WindowId window = 0;
+    std::string summary;
+    std::string body;
+    std::vector<std::pair<UINT, std::string>> actions;
 };
 
 class Backend {
@@ -104,6 +137,17 @@ public:
     virtual void SuspendScreenSaver(bool suspend) = 0;
     // System-wide key and button events wanted (Event::Kind::GlobalKey/GlobalButton).
     virtual void WatchGlobalInput(bool watch) = 0;
+
+    // The status item shown (or updated) and removed; where the desktop has
+    // no status area these do nothing.
+    virtual void ShowStatusItem(const StatusItem& item) = 0;
+    virtual void RemoveStatusItem() = 0;
+    // A notice shown under the given id (a second one with the same id
+    // replaces it) and withdrawn.
+    virtual void ShowNotice(uint32_t id, const Notice& notice) = 0;
+    virtual void WithdrawNotice(uint32_t id) = 0;
+    // Whether the active window belongs to another program and is fullscreen.
+    virtual bool OtherWindowFullscreen() = 0;
 };
 
 // The backend in use. The layer's main() installs the desktop one; tests

@@ -41,11 +41,20 @@ static std::vector<uint32_t> ToArgb(const res::Image& img) {
     return out;
 }
 
-void ShowIconOnDesktop(uint32_t windowId, HICON icon) {
+bool IconPixels(HICON icon, std::vector<uint32_t>& argb, int& width, int& height) {
     const res::Image* img = res::IconImage(icon);
-    if (!img) return;
-    std::vector<uint32_t> argb = ToArgb(*img);
-    backend::Current().SetIcon(windowId, backend::PixelView{argb.data(), img->width, img->height, img->width});
+    if (!img) return false;
+    argb = ToArgb(*img);
+    width = img->width;
+    height = img->height;
+    return true;
+}
+
+void ShowIconOnDesktop(uint32_t windowId, HICON icon) {
+    std::vector<uint32_t> argb;
+    int width = 0, height = 0;
+    if (IconPixels(icon, argb, width, height))
+        backend::Current().SetIcon(windowId, backend::PixelView{argb.data(), width, height, width});
 }
 
 }  // namespace user

@@ -94,6 +94,8 @@ bool ReallyVisible(const Window& w);
 void EnsureBackendWindow(Window& w);
 // Shows an icon for a top-level window on the desktop (taskbar, iconified).
 void ShowIconOnDesktop(uint32_t windowId, HICON icon);
+// The icon's 0xAARRGGBB pixels, transparent where its mask is set.
+bool IconPixels(HICON icon, std::vector<uint32_t>& argb, int& width, int& height);
 
 // Painting bookkeeping
 void InvalidateWhole(Window& w, bool erase, bool children);

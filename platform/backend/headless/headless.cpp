@@ -73,6 +73,24 @@ void HeadlessBackend::InjectGlobalButton(int button, bool up, uint64_t atMs) {
     Inject(e, atMs);
 }
 
+void HeadlessBackend::InjectCommand(backend::WindowId window, UINT command, uint64_t atMs) {
+    backend::Event e{};
+    e.kind = backend::Event::Kind::Command;
+    e.window = window;
+    e.command = command;
+    Inject(e, atMs);
+}
+
+void HeadlessBackend::ShowStatusItem(const backend::StatusItem& item) {
+    statusItem = item;
+    ++statusUpdates;
+}
+
+void HeadlessBackend::ShowNotice(uint32_t id, const backend::Notice& notice) {
+    notices[id] = notice;
+    ++noticesShown;
+}
+
 std::optional<backend::Event> HeadlessBackend::Poll() {
     if (script_.empty() || script_.front().at > now_) return std::nullopt;
     backend::Event e = script_.front().event;

@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,14 @@ public:
     bool screenSaverSuspended = false;
     bool watchingGlobalInput = false;
     uint64_t waits = 0;  // how often the layer blocked
+    // The status item and the notices as the program last set them.
+    std::optional<backend::StatusItem> statusItem;
+    int statusUpdates = 0;
+    std::map<uint32_t, backend::Notice> notices;  // those shown and not withdrawn
+    int noticesShown = 0;
+    bool otherWindowFullscreen = false;  // what OtherWindowFullscreen answers
+    // A menu entry, click or notice action, as the desktop would send it.
+    void InjectCommand(backend::WindowId window, UINT command, uint64_t atMs = 0);
     const std::map<backend::WindowId, WindowState>& Windows() const { return windows_; }
     const WindowState* Window(backend::WindowId id) const;
 
@@ -76,6 +85,11 @@ public:
     void Beep() override { ++beeps; }
     void SuspendScreenSaver(bool suspend) override { screenSaverSuspended = suspend; }
     void WatchGlobalInput(bool watch) override { watchingGlobalInput = watch; }
+    void ShowStatusItem(const backend::StatusItem& item) override;
+    void RemoveStatusItem() override { statusItem.reset(); }
+    void ShowNotice(uint32_t id, const backend::Notice& notice) override;
+    void WithdrawNotice(uint32_t id) override { notices.erase(id); }
+    bool OtherWindowFullscreen() override { return otherWindowFullscreen; }
 
 private:
     struct Scheduled {

@@ -103,6 +103,7 @@ void X11Backend::Drain() {
 
 std::optional<backend::Event> X11Backend::Poll() {
     if (queue_.empty()) Drain();
+    if (queue_.empty()) presence_.Process();
     return TakeQueued();
 }
 
@@ -110,17 +111,21 @@ std::optional<backend::Event> X11Backend::Wait(std::optional<uint64_t> deadlineM
     using namespace std::chrono;
     for (;;) {
         if (auto e = Poll()) return e;
+        const int64_t nowUs = duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+        if (deadlineMs && static_cast<int64_t>(*deadlineMs) * 1000 <= nowUs) return std::nullopt;
+        // The bus's own deadline (a call's timeout) wakes the loop too, but
+        // is no deadline of the caller's.
+        std::optional<uint64_t> wake = deadlineMs;
+        if (auto bus = presence_.DeadlineMs(); bus && (!wake || *bus < *wake)) wake = bus;
         int timeout = -1;
-        if (deadlineMs) {
-            const int64_t nowUs = duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
-            const int64_t leftUs = static_cast<int64_t>(*deadlineMs) * 1000 - nowUs;
-            if (leftUs <= 0) return std::nullopt;
+        if (wake) {
             // Rounded up: waking a little early would find nothing due and spin.
+            const int64_t leftUs = std::max<int64_t>(static_cast<int64_t>(*wake) * 1000 - nowUs, 0);
             timeout = static_cast<int>(std::min<int64_t>((leftUs + 999) / 1000, INT_MAX));
         }
         XFlush(dpy_);
-        pollfd p{ConnectionNumber(dpy_), POLLIN, 0};
-        if (poll(&p, 1, timeout) < 0 && errno != EINTR) return std::nullopt;
+        pollfd p[2] = {{ConnectionNumber(dpy_), POLLIN, 0}, {presence_.Fd(), presence_.Events(), 0}};
+        if (poll(p, 2, timeout) < 0 && errno != EINTR) return std::nullopt;
     }
 }
 

@@ -75,6 +75,7 @@ void X11Backend::DestroyWindow(backend::WindowId id) {
 }
 
 void X11Backend::SetTitle(backend::WindowId id, const std::string& title) {
+    presence_.SetCaption(id, title);
     WindowRecord* w = Find(id);
     if (!w) return;
     // The caption is also the icon's text.

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "platform/backend/backend.h"
+#include "platform/backend/bus/presence.h"
 #include "platform/backend/x11/atoms.h"
 #include "platform/backend/x11/global_input.h"
 #include "platform/backend/x11/image.h"
@@ -58,6 +59,12 @@ public:
     void SuspendScreenSaver(bool suspend) override;
     void WatchGlobalInput(bool watch) override;
 
+    void ShowStatusItem(const backend::StatusItem& item) override { presence_.ShowStatusItem(item); }
+    void RemoveStatusItem() override { presence_.RemoveStatusItem(); }
+    void ShowNotice(uint32_t id, const backend::Notice& notice) override { presence_.ShowNotice(id, notice); }
+    void WithdrawNotice(uint32_t id) override { presence_.WithdrawNotice(id); }
+    bool OtherWindowFullscreen() override;  // fullscreen.cpp
+
 private:
     // connection.cpp
     std::optional<backend::Event> TakeQueued();
@@ -100,6 +107,7 @@ private:
     std::unordered_map<backend::WindowId, std::unique_ptr<WindowRecord>> windows_;
     std::unordered_map<Window, backend::WindowId> byXid_;
     std::chrono::steady_clock::time_point start_;
+    bus::Presence presence_{[this](const backend::Event& e) { Push(e); }};
 };
 
 }  // namespace x11

@@ -1,0 +1,62 @@
+#include "platform/user/presence.h"
+
+#include "platform/backend/backend.h"
+#include "platform/user/menu.h"
+#include "platform/user/window.h"
+
+namespace {
+
+std::vector<backend::StatusMenuEntry> MenuEntries(HMENU menu, UINT checkCommand) {
+    std::vector<backend::StatusMenuEntry> entries;
+    const user::Menu* m = user::FindMenu(menu);
+    if (!m) return entries;
+    for (const user::MenuItem& item : m->items) {
+        if (item.flags & MF_POPUP) continue;  // the status menu is flat
+        backend::StatusMenuEntry e;
+        if (!(item.flags & MF_SEPARATOR)) {
+            e.command = item.id;
+            e.label = item.text;
+            e.checked = item.flags & MF_CHECKED;
+            e.checkable = e.checked || item.id == checkCommand;
+            e.enabled = !(item.flags & (MF_GRAYED | MF_DISABLED));
+        }
+        entries.push_back(std::move(e));
+    }
+    return entries;
+}
+
+backend::WindowId IdOf(HWND hwnd) { return static_cast<backend::WindowId>(HandleValue(hwnd)); }
+
+}  // namespace
+
+BOOL SetStatusItem(const STATUSITEM* item) {
+    if (!item || !user::Find(item->hwnd)) return FALSE;
+    backend::StatusItem s;
+    s.window = IdOf(item->hwnd);
+    s.title = item->title ? item->title : "";
+    s.tooltip = item->tooltip ? item->tooltip : "";
+    if (item->hIcon) user::IconPixels(item->hIcon, s.icon, s.iconWidth, s.iconHeight);
+    s.menu = MenuEntries(item->hMenu, item->checkCommand);
+    s.activateCommand = item->activateCommand;
+    backend::Current().ShowStatusItem(s);
+    return TRUE;
+}
+
+void RemoveStatusItem() { backend::Current().RemoveStatusItem(); }
+
+BOOL ShowNotice(UINT id, const NOTICE* notice) {
+    if (!notice || !user::Find(notice->hwnd)) return FALSE;
+    backend::Notice n;
+    n.window = IdOf(notice->hwnd);
+    n.summary = notice->summary ? notice->summary : "";
+    n.body = notice->body ? notice->body : "";
+    for (int i = 0; i < NOTICE_ACTIONS; ++i)
+        if (notice->actionCommand[i] && notice->actionText[i])
+            n.actions.emplace_back(notice->actionCommand[i], notice->actionText[i]);
+    backend::Current().ShowNotice(id, n);
+    return TRUE;
+}
+
+void WithdrawNotice(UINT id) { backend::Current().WithdrawNotice(id); }
+
+BOOL IsOtherWindowFullscreen() { return backend::Current().OtherWindowFullscreen() ? TRUE : FALSE; }
