@@ -4,6 +4,7 @@
 
 #include "activity/activity_ring.h"
 #include "app/file_beside_program.h"
+#include "app/not_saved.h"
 #include "resources/settings.h"
 #include "ui/draw3d.h"
 
@@ -14,6 +15,12 @@ constexpr float kPerMillisecond = 1.0f / 60000.0f;
 constexpr float kFourteenth = 1.0f / 14.0f;
 
 static void ComputeChartRect(HWND dlg) { ControlRectInCaptionedDialog(dlg, KBD_CHART, &chartRect); }
+
+// Without system-wide input the counts are only those of this program's
+// windows: the caption says so.
+static void ShowWhatIsCounted(HWND dlg) {
+    if (!SystemWideHooks()) SetWindowText(dlg, "Keyboard Activity (only Kestravoln's own windows counted)");
+}
 
 void ClampChartPoint(const RECT& rc, float& x, float& y) {
     if (x >= static_cast<float>(rc.right)) x = static_cast<float>(rc.right - 2);
@@ -114,17 +121,19 @@ static void PaintActivityDialog(HWND dlg) {
 }
 
 static void SaveReport(HWND dlg) {
-    char path[260];
+    char path[kPathRoom];
     FileBesideProgram(path, "active01.txt");
     char question[300];
     wsprintf(question, "Save keyboard activity report as file: %s", path);
-    if (MessageBox(dlg, question, "Kestravoln", MB_ICONQUESTION | MB_OKCANCEL) == IDOK) WriteActivityReport(path);
+    if (MessageBox(dlg, question, "Kestravoln", MB_ICONQUESTION | MB_OKCANCEL) == IDOK && !WriteActivityReport(path))
+        TellNotSaved(dlg, "The keyboard activity report", kv::ResolveProgramFile(path, true));
 }
 
 BOOL KEYBOARDDLGPROC(HWND dlg, UINT msg, WPARAM wParam, LPARAM) {
     switch (msg) {
     case WM_INITDIALOG:
         ComputeChartRect(dlg);
+        ShowWhatIsCounted(dlg);
         RefreshActivityDialog(dlg, chartRect);
         return TRUE;
     case WM_PAINT: PaintActivityDialog(dlg); return FALSE;

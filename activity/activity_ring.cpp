@@ -17,9 +17,11 @@ void AdvanceActivityMinute() {
     activityRing.minuteStartTick = GetTickCount();
 }
 
+// A counter stops at its largest value: automation can type faster than a
+// 16-bit minute holds, and a wrapped counter would turn negative.
 static void CountEvent() {
     int16_t& count = activityRing.minuteCounts[activityRing.currentMinute];
-    count = static_cast<int16_t>(count + 1);
+    if (count < INT16_MAX) ++count;
 }
 
 static bool KeyReleased(LPARAM lParam) { return (static_cast<DWORD>(lParam) >> 31) != 0; }

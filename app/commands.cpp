@@ -2,6 +2,7 @@
 
 #include "activity/activity_dialog.h"
 #include "app/main_window.h"
+#include "app/not_saved.h"
 #include "app/status_item.h"
 #include "exercises/player.h"
 #include "schedule/schedule.h"
@@ -23,7 +24,7 @@ static void ChooseIconText(WPARAM id) {
     CheckMenuItem(hMenuMain, static_cast<UINT>(IconText), MF_UNCHECKED);
     IconText = static_cast<int16_t>(id);
     CheckMenuItem(hMenuMain, static_cast<UINT>(IconText), MF_CHECKED);
-    WriteIntSetting("IconText", IconText);
+    if (!WriteIntSetting("IconText", IconText)) TellSettingsNotSaved(hwndMain);
     ComputeNextBreak();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/commands.h"
 #include "app/main_window.h"
+#include "app/not_saved.h"
 #include "settings/settings_file.h"
 
 HMENU hMenuStatus = nullptr;
@@ -21,7 +22,7 @@ void ShowStatusItem(HWND hwnd) {
 
 void ToggleFullscreenWait(HWND hwnd) {
     waitForFullscreen = waitForFullscreen ? 0 : 1;
-    WriteIntSetting("WaitForFullscreen", waitForFullscreen);
+    if (!WriteIntSetting("WaitForFullscreen", waitForFullscreen)) TellSettingsNotSaved(hwnd);
     ShowStatusItem(hwnd);
 }
 

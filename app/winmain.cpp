@@ -45,6 +45,8 @@ HWND StartKestravoln(HINSTANCE inst, HINSTANCE prevInst, HACCEL* accel) {
     hInst = inst;
     RegisterMainClass();
     FileBesideProgram(helpPath, "kestravo.hlp");
+    // At start-up nothing is told: the settings file and the autostart entry
+    // fall back silently, and the Settings dialog's OK tells what fails.
     LoadSettings();
     ResetActivityRing();
     Placement p = MainWindowPlacement();

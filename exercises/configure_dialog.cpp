@@ -2,6 +2,7 @@
 
 #include "app/commands.h"
 #include "app/main_window.h"
+#include "app/not_saved.h"
 #include "app/text_fields.h"
 #include "exercises/modules.h"
 #include "exercises/player.h"
@@ -180,18 +181,23 @@ static void StoreRowsInTable(HWND dlg) {
     }
 }
 
-static void WriteModuleCountdowns() {
+static bool WriteModuleCountdowns() {
     const ModuleEntry& module = ModuleTable[configureModule];
     char text[kCountdownSlots * 8] = "0";
     int length = 1;
     for (int k = 1; k <= configureFrameCount && k <= kMaxFrames; ++k)
         length += wsprintfn(text + length, sizeof text - static_cast<size_t>(length), ",%d", module.countdowns[k]);
-    WritePrivateProfileString(kSettingsSection, module.fileName, text, iniPath);
+    return WritePrivateProfileString(kSettingsSection, module.fileName, text, iniPath) != FALSE;
 }
 
+// A failed save keeps the dialog open as it is.
 static void StoreAndClose(HWND dlg) {
     StoreRowsInTable(dlg);
-    WriteModuleCountdowns();
+    if (!WriteModuleCountdowns()) {
+        TellSettingsNotSaved(dlg);
+        return;
+    }
+    // The Settings dialog's own OK or Cancel tells about the autostart entry.
     LoadSettings();
     SendMessage(hwndMain, WM_COMMAND, IDM_RESET, 0);
     EndDialog(dlg, 1);

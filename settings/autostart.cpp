@@ -9,7 +9,7 @@
 // entries of other programs.
 constexpr int kRunRoom = 4096;
 
-static void RemoveOwnEntries(const char* run) {
+static bool RemoveOwnEntries(const char* run) {
     char kept[kRunRoom] = "";
     char token[kRunRoom];
     int length = 0;
@@ -19,25 +19,26 @@ static void RemoveOwnEntries(const char* run) {
         length += wsprintfn(kept + length, sizeof kept - static_cast<size_t>(length), "%s,", token);
     }
     if (length > 0 && kept[length - 1] == ',') kept[length - 1] = '\0';
-    WriteProfileString("windows", "run", kept);
+    return WriteProfileString("windows", "run", kept) != FALSE;
 }
 
-static void AppendOwnEntry(const char* run, const char* self) {
+static bool AppendOwnEntry(const char* run, const char* self) {
     char text[kRunRoom + kPathRoom + 1];
     const int length = lstrlen(run);
     wsprintf(text, "%s%s%s", run, length > 0 && run[length - 1] != ',' ? "," : "", self);
-    WriteProfileString("windows", "run", text);
+    return WriteProfileString("windows", "run", text) != FALSE;
 }
 
-void UpdateAutostart() {
+bool UpdateAutostart() {
     char run[kRunRoom];
     // A line that fills the buffer may have been cut: leave it as it is.
-    if (GetProfileString("windows", "run", "", run, sizeof run) >= kRunRoom - 1) return;
+    if (GetProfileString("windows", "run", "", run, sizeof run) >= kRunRoom - 1) return true;
     char self[kPathRoom];
     FileBesideProgram(self, "kestravo.exe");
     if (std::strstr(run, self) != nullptr) {
-        if (normautostart == 0) RemoveOwnEntries(run);
+        if (normautostart == 0) return RemoveOwnEntries(run);
     } else if (normautostart == 1) {
-        AppendOwnEntry(run, self);
+        return AppendOwnEntry(run, self);
     }
+    return true;
 }

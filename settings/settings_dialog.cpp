@@ -6,6 +6,7 @@
 
 #include "app/commands.h"
 #include "app/main_window.h"
+#include "app/not_saved.h"
 #include "app/text_fields.h"
 #include "exercises/configure_dialog.h"
 #include "exercises/modules.h"
@@ -378,20 +379,46 @@ static void StoreStartupChecks(HWND dlg) {
     WriteIntSetting("sound", IsDlgButtonChecked(dlg, SET_SOUND) ? 1 : 0);
 }
 
+// An interval of 00:00 would restart the countdown at once and never give a break.
+static bool ZeroInterval(HWND dlg) {
+    if (dlgMode == MODE_SPECIFIC_TIMES) return false;
+    clockHour = eHour;
+    clockMinute = eMin;
+    ReadTimeFields(dlg);
+    return clockHour == 0 && clockMinute == 0;
+}
+
+// The writes land in one replace of the file, so a crash leaves the old
+// settings or the new ones. A failed save keeps the dialog open as it is.
 static void StoreSettings(HWND dlg) {
+    if (ZeroInterval(dlg)) {
+        Warn(dlg, "The break interval cannot be zero. Choose at least one minute.");
+        return;
+    }
+    BeginProfileUpdate();
     if (dlgMode == MODE_SPECIFIC_TIMES)
         StoreTimeList(dlg);
     else
         StoreInterval(dlg);
     WriteIntSetting("time", dlgMode);
     StoreStartupChecks(dlg);
+    if (!EndProfileUpdate()) {
+        TellSettingsNotSaved(dlg);
+        return;
+    }
     ReleaseExerciseModule();
-    LoadSettings();
+    const bool autostartKept = LoadSettings();
     SendMessage(hwndMain, WM_COMMAND, IDM_RESET, 0);
+    if (!autostartKept) {
+        TellNotSaved(dlg, "The autostart entry", kv::AutostartDirectory());
+        return;
+    }
     EndDialog(dlg, 1);
 }
 
 static void CancelSettings(HWND dlg) {
+    // Cancel keeps nothing, so an autostart entry that cannot be kept in line
+    // is left for the next OK to tell.
     LoadSettings();
     EndDialog(dlg, 0);
 }

@@ -26,24 +26,39 @@ static int16_t ReadIntSetting(const char* key, int16_t def) {
     return static_cast<int16_t>(GetPrivateProfileInt(kSettingsSection, key, def, iniPath));
 }
 
-void LoadSettings() {
+// A zero interval, or a whole number of days, would restart the countdown at
+// once and never give a break: such an interval reads as the default.
+static void ReadInterval() {
     eHour = ReadIntSetting("eHour", 2);
     eMin = ReadIntSetting("eMin", 0);
     eSec = ReadIntSetting("eSec", 0);
+    if ((eHour * 3600L + eMin * 60L + eSec) % (24 * 3600L) == 0) {
+        eHour = 2;
+        eMin = 0;
+        eSec = 0;
+    }
+}
+
+bool LoadSettings() {
+    ReadInterval();
     animate = ReadIntSetting("animate", 0);
     normautostart = ReadIntSetting("normautostart", 0);
     sound = ReadIntSetting("sound", 1);
     IconText = ReadIntSetting("IconText", IDM_ICONTEXT_COUNTDOWN);
-    UpdateAutostart();
+    const bool autostartKept = UpdateAutostart();
     start = ReadIntSetting("start", 1);
     scheduleMode = ReadIntSetting("time", MODE_COUNTDOWN_NOW);
     waitForFullscreen = ReadIntSetting("WaitForFullscreen", 1);
     LoadTimeList();
     LoadModuleCountdowns();
     if (ReadIntSetting("new", 1) != 0) {
+        // Nothing to tell: a marker that did not land is written at the next load.
+        BeginProfileUpdate();
         WriteIntSetting("new", 0);
         WritePrivateProfileString(kSettingsSection, "version", "1.1", iniPath);
+        EndProfileUpdate();
     }
+    return autostartKept;
 }
 
 // A token too long for timeText is taken cut, so that every later entry
@@ -93,6 +108,7 @@ void LoadModuleCountdowns() {
     }
 }
 
+// Written inside the Settings dialog's profile update, whose end tells a failure.
 void SaveSequences() {
     for (int16_t i = 0; i < breakCount; ++i) {
         const BreakEntry& entry = breakList[i];
@@ -111,8 +127,8 @@ void FormatSequence(char* text, size_t room, const int16_t* ids, int count) {
         length += static_cast<size_t>(wsprintfn(text + length, room - length, j == 0 ? "%d" : ",%d", ids[j]));
 }
 
-void WriteIntSetting(const char* key, int16_t value) {
+bool WriteIntSetting(const char* key, int16_t value) {
     char text[8];
     wsprintf(text, "%d", value);
-    WritePrivateProfileString(kSettingsSection, key, text, iniPath);
+    return WritePrivateProfileString(kSettingsSection, key, text, iniPath) != FALSE;
 }

@@ -24,9 +24,10 @@ constexpr const char* kSettingsSection = "Kestravoln";
 
 // Reads every setting, and writes too: the system profile's run line when it
 // disagrees with normautostart, and on a first run (no "new=0" yet) the
-// first-run marker and the version into the settings file.
-void LoadSettings();
-void UpdateAutostart();
+// first-run marker and the version into the settings file. False when the run
+// line could not be brought in line with normautostart.
+bool LoadSettings();
+bool UpdateAutostart();
 void LoadTimeList();
 void LoadSequence(int16_t i);
 void LoadModuleCountdowns();
@@ -35,4 +36,5 @@ void SaveSequences();
 constexpr int kSequenceTextRoom = kSequenceRoom * 7;
 // The comma-separated text of a sequence, as SeqList keys hold it.
 void FormatSequence(char* text, size_t room, const int16_t* ids, int count);
-void WriteIntSetting(const char* key, int16_t value);
+// False when the write failed (inside a profile update: when it cannot be held).
+bool WriteIntSetting(const char* key, int16_t value);

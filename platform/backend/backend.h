@@ -137,6 +137,8 @@ public:
     virtual void SuspendScreenSaver(bool suspend) = 0;
     // System-wide key and button events wanted (Event::Kind::GlobalKey/GlobalButton).
     virtual void WatchGlobalInput(bool watch) = 0;
+    // False when those events come only from the layer's own windows.
+    virtual bool GlobalInputEverywhere() { return true; }
 
     // The status item shown (or updated) and removed; where the desktop has
     // no status area these do nothing.

@@ -13,6 +13,7 @@
 
 #include "platform/kernel/modules.h"
 #include "platform/kernel/profile_io.h"
+#include "platform/kernel/program_files.h"
 #include "platform/kernel/program_name.h"
 #include "platform/kernel/user_dirs.h"
 
@@ -165,21 +166,23 @@ std::string DesktopExecValue(const std::string& path) {
     return EscapeValue(quoted);
 }
 
-void MirrorRunLine(std::string_view run, const std::string& dir) {
+bool MirrorRunLine(std::string_view run, const std::string& dir) {
     std::map<std::string, std::string> wanted;
     for (const std::string& path : RunLinePrograms(run)) wanted.emplace(EntryName(path), EntryText(path));
     const std::set<std::string> ours = OurEntries(dir);
+    bool all = true;
     for (const std::string& name : ours)
-        if (!wanted.contains(name)) ::unlink((dir + "/" + name).c_str());
-    if (wanted.empty()) return;
+        if (!wanted.contains(name) && ::unlink((dir + "/" + name).c_str()) != 0) all = false;
+    if (wanted.empty()) return all;
     MakeDirectories(dir);
     for (const auto& [name, text] : wanted) {
         const std::string path = dir + "/" + name;
         struct stat st;
         if (!ours.contains(name) && ::lstat(path.c_str(), &st) == 0) continue;
         if (ours.contains(name) && profile::ReadFile(path).bytes == text) continue;
-        profile::ReplaceEntry(path, text, std::nullopt);
+        if (!profile::ReplaceEntry(path, text, std::nullopt)) all = false;
     }
+    return all;
 }
 
 }  // namespace kv

@@ -8,9 +8,6 @@
 
 namespace kv {
 
-// $XDG_CONFIG_HOME/autostart.
-std::string AutostartDirectory();
-
 // The programs a run line names: absolute paths of existing executable
 // files, separated by commas or blanks. Blank-separated pieces that only
 // together name an executable are one path, so a folder with blanks works.
@@ -22,7 +19,8 @@ std::string DesktopExecValue(const std::string& path);
 
 // Makes the layer's own entries in dir (those marked X-<Title>-Run) start
 // exactly the programs of run: missing or changed ones are written, those
-// whose program left the line removed. Other files are never touched.
-void MirrorRunLine(std::string_view run, const std::string& dir);
+// whose program left the line removed. Other files are never touched. False
+// when an entry could not be written or removed.
+bool MirrorRunLine(std::string_view run, const std::string& dir);
 
 }  // namespace kv

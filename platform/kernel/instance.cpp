@@ -5,9 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "platform/kernel/program_name.h"
+#include "platform/kernel/user_dirs.h"
 
 namespace kv {
 namespace {
@@ -15,31 +20,69 @@ namespace {
 std::string lockPath;
 int lockFd = -1;  // held for the life of the process once taken
 
-std::string DefaultLockPath() {
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && runtime[0] == '/')
-        return std::string(runtime) + "/" + ProgramName() + ".lock";
-    return "/tmp/" + ProgramName() + "-" + std::to_string(::getuid()) + ".lock";
+enum class Lock { Taken, Held, Failed };
+
+// A folder only this user can write to: anyone else could plant or remove
+// the lock there.
+bool Private(const std::string& dir) {
+    struct stat st;
+    return ::lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+           (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// The runtime directory, else a private folder of the user's cache folder.
+std::vector<std::string> LockFolders() {
+    std::vector<std::string> folders;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && runtime[0] == '/' && Private(runtime))
+        folders.emplace_back(runtime);
+    const std::string cache = CacheHome() + "/" + ProgramName();
+    MakeDirectories(cache);
+    if (Private(cache)) folders.push_back(cache);
+    return folders;
+}
+
+Lock TryLock(const std::string& path, std::string& why) {
+    // No links: a link could point the lock anywhere.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        why = path + ": " + std::strerror(errno);
+        return Lock::Failed;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+        ::close(fd);
+        why = path + ": not a file of this user";
+        return Lock::Failed;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK) return Lock::Held;
+        why = path + ": " + std::strerror(error);
+        return Lock::Failed;
+    }
+    lockFd = fd;
+    return Lock::Taken;
 }
 
 }  // namespace
 
 bool AnotherInstanceRunning() {
     if (lockFd >= 0) return false;
-    const std::string path = lockPath.empty() ? DefaultLockPath() : lockPath;
-    // No links: in a shared /tmp someone else could plant one.
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
-        ::close(fd);
-        return false;
+    std::string why = "no private folder for it";
+    std::vector<std::string> tried;
+    if (!lockPath.empty())
+        tried.push_back(lockPath);
+    else
+        for (const std::string& folder : LockFolders()) tried.push_back(folder + "/" + ProgramName() + ".lock");
+    for (const std::string& path : tried) {
+        const Lock lock = TryLock(path, why);
+        if (lock != Lock::Failed) return lock == Lock::Held;
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return true;
-    }
-    lockFd = fd;
-    return false;
+    // Without the lock nothing keeps a second copy off the same files.
+    std::fprintf(stderr, "%s: cannot take the single-instance lock (%s); not starting\n", program_invocation_short_name,
+                 why.c_str());
+    return true;
 }
 
 void SetInstanceLockPath(std::string path) {

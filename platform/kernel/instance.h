@@ -7,8 +7,11 @@ namespace kv {
 
 // True when another process holds the instance lock. Otherwise this process
 // takes it and keeps it until it ends; the system releases it however the
-// process ends, so a crashed copy never blocks the next start. A lock file
-// that cannot be opened or is not ours lets the program run.
+// process ends, so a crashed copy never blocks the next start. The lock lives
+// in the runtime directory when it is private to the user, else in a private
+// folder of the user's cache folder. A lock that cannot be taken in either
+// answers true as well, said on standard error: a second copy must not run
+// unseen on the same files.
 bool AnotherInstanceRunning();
 
 // Uses another lock file (tests); an empty path restores the usual one. A lock

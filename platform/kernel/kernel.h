@@ -29,6 +29,14 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
 UINT GetProfileInt(LPCSTR section, LPCSTR key, int def);
 int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buf, int room);
 BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value);
+// The private profile writes between these two calls are held in memory,
+// where reads see them, and land together: the end replaces each file they
+// changed once, so a crash leaves the file as it was before or after all of
+// them. FALSE when a write between them failed or a file could not be
+// replaced; the held writes of that file are then dropped, and it reads as it
+// is on disk. The system profile is always written at once.
+void BeginProfileUpdate();
+BOOL EndProfileUpdate();
 
 // Clock
 DWORD GetTickCount();

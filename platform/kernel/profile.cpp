@@ -9,6 +9,7 @@
 
 #include "platform/kernel/autostart.h"
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/profile_cache.h"
 #include "platform/kernel/profile_file.h"
 #include "platform/kernel/profile_io.h"
 #include "platform/kernel/program_name.h"
@@ -20,14 +21,13 @@ namespace {
 using profile::FileContent;
 using profile::ProfileFile;
 
-// Files are read whole on every call: a profile is a few hundred bytes and a
-// read and parse cost microseconds, so the program's start-up burst of reads
-// stays cheap without a cache that could go stale behind an editor's back.
-ProfileFile Load(LPCSTR file) {
-    if (file == nullptr || file[0] == '\0') return {};
-    const FileContent content = profile::ReadFile(kv::ResolveProgramFile(file, false));
-    if (content.state != FileContent::State::Read) return {};
-    return ProfileFile(content.bytes);
+const ProfileFile kNoFile;
+
+// A file that cannot be used reads as an empty one.
+const ProfileFile& Load(LPCSTR file) {
+    if (file == nullptr || file[0] == '\0') return kNoFile;
+    const ProfileFile* profile = profile::CachedFile(kv::ResolveProgramFile(file, false));
+    return profile ? *profile : kNoFile;
 }
 
 // Digits up to the first non-digit, after blanks; a value too large for UINT
@@ -83,6 +83,15 @@ bool TouchesRunLine(LPCSTR section, LPCSTR key) {
     return ::strcasecmp(section, "windows") == 0 && (key == nullptr || ::strcasecmp(key, "run") == 0);
 }
 
+// A null value removes the key, a null key the whole section.
+bool Write(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file, bool atOnce) {
+    if (section == nullptr || file == nullptr || file[0] == '\0') return false;
+    profile::Edit edit{section, std::nullopt, std::nullopt};
+    if (key != nullptr) edit.key = key;
+    if (key != nullptr && value != nullptr) edit.value = value;
+    return profile::EditFile(kv::ResolveProgramFile(file, true), edit, atOnce);
+}
+
 }  // namespace
 
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int def, LPCSTR file) {
@@ -94,33 +103,20 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int def, LPCSTR file) {
 // A null section lists the sections, a null key the keys of the section.
 int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buf, int room, LPCSTR file) {
     if (buf == nullptr || room <= 0) return 0;
-    const ProfileFile profile = Load(file);
+    const ProfileFile& profile = Load(file);
     if (section == nullptr) return CopyNameList(profile.Sections(), buf, room);
     if (key == nullptr) return CopyNameList(profile.Keys(section), buf, room);
     if (const auto value = profile.Get(section, key)) return CopyCut(*value, buf, room);
     return CopyCut(def != nullptr ? def : "", buf, room);
 }
 
-// A null value removes the key, a null key the whole section.
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
-    if (section == nullptr || file == nullptr || file[0] == '\0') return FALSE;
-    const std::string path = kv::ResolveProgramFile(file, true);
-    const FileContent content = profile::ReadFile(path);
-    if (content.state == FileContent::State::Unusable) return FALSE;
-    const bool exists = content.state == FileContent::State::Read;
-
-    ProfileFile profile(content.bytes);
-    if (key == nullptr) {
-        profile.EraseSection(section);
-    } else if (value == nullptr) {
-        profile.EraseKey(section, key);
-    } else if (!profile.Set(section, key, value)) {
-        return FALSE;
-    }
-    const std::string bytes = profile.Bytes();
-    if (bytes == content.bytes && (exists || bytes.empty())) return TRUE;
-    return profile::ReplaceFile(path, bytes, exists ? std::optional<mode_t>(content.mode) : std::nullopt) ? TRUE : FALSE;
+    return Write(section, key, value, file, false) ? TRUE : FALSE;
 }
+
+void BeginProfileUpdate() { profile::BeginUpdate(); }
+
+BOOL EndProfileUpdate() { return profile::EndUpdate() ? TRUE : FALSE; }
 
 UINT GetProfileInt(LPCSTR section, LPCSTR key, int def) {
     return GetPrivateProfileInt(section, key, def, SystemProfilePath().c_str());
@@ -133,8 +129,9 @@ int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buf, int room
 BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value) {
     const std::string path = SystemProfilePath();
     kv::MakeDirectories(path.substr(0, path.rfind('/')));
-    if (!WritePrivateProfileString(section, key, value, path.c_str())) return FALSE;
-    if (TouchesRunLine(section, key))
-        kv::MirrorRunLine(Load(path.c_str()).Get("windows", "run").value_or(""), kv::AutostartDirectory());
+    if (!Write(section, key, value, path.c_str(), true)) return FALSE;
+    if (TouchesRunLine(section, key) &&
+        !kv::MirrorRunLine(Load(path.c_str()).Get("windows", "run").value_or(""), kv::AutostartDirectory()))
+        return FALSE;
     return TRUE;
 }

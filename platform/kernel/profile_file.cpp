@@ -154,6 +154,7 @@ void ProfileFile::Insert(size_t at, std::string text) {
     const std::string end = NewLineEnd();
     if (at > 0 && lines_[at - 1].end.empty()) lines_[at - 1].end = end;
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), Line{std::move(text), end});
+    ++changes_;
 }
 
 bool ProfileFile::Set(std::string_view section, std::string_view key, std::string_view value) {
@@ -171,7 +172,10 @@ bool ProfileFile::Set(std::string_view section, std::string_view key, std::strin
         return true;
     }
     if (const auto at = FindKey(*range, key)) {
-        lines_[*at].text = std::move(line);
+        if (lines_[*at].text != line) {
+            lines_[*at].text = std::move(line);
+            ++changes_;
+        }
         return true;
     }
     // After the section's last key, so that blank lines and comments leading
@@ -189,13 +193,16 @@ void ProfileFile::EraseKey(std::string_view section, std::string_view key) {
     while (const auto at = FindKey(*range, key)) {
         lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*at));
         --range->end;
+        ++changes_;
     }
 }
 
 void ProfileFile::EraseSection(std::string_view section) {
-    while (const auto range = FindSection(section))
+    while (const auto range = FindSection(section)) {
         lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(range->header),
                      lines_.begin() + static_cast<std::ptrdiff_t>(range->end));
+        ++changes_;
+    }
 }
 
 std::string ProfileFile::Bytes() const {

@@ -2,6 +2,7 @@
 // line by line so that a write changes only the lines it must.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,9 @@ public:
     void EraseSection(std::string_view section);
 
     std::string Bytes() const;
+    // Grows with every edit that changed a line, so a caller can tell an
+    // edit that left the file as it was.
+    uint64_t Changes() const { return changes_; }
 
 private:
     struct Line {
@@ -51,6 +55,7 @@ private:
     void Insert(size_t at, std::string text);
 
     std::vector<Line> lines_;
+    uint64_t changes_ = 0;
 };
 
 }  // namespace profile

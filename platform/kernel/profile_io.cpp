@@ -1,6 +1,8 @@
 #include "platform/kernel/profile_io.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <memory>
 
 namespace profile {
 namespace {
@@ -61,12 +64,57 @@ std::string DirectoryOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
+std::string BaseName(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string TemporaryPrefix(const std::string& path) {
+    std::string prefix(1, '.');
+    prefix += BaseName(path);
+    return prefix + ".tmp-";
+}
+
+// ".<name>.tmp-<pid>-<count>" beside path.
 std::string TemporaryPath(const std::string& path) {
     static std::atomic<unsigned> counter{0};
     const size_t slash = path.rfind('/');
     const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    return dir + "." + base + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    return dir + TemporaryPrefix(path) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+}
+
+bool AllDigits(std::string_view s) {
+    return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The process that a temporary name of ours comes from, when it is one: the
+// whole prefix ".<name>.tmp-" given, or "." for a temporary of any file.
+std::optional<pid_t> WriterOf(std::string_view name, std::string_view prefix) {
+    const size_t tmp = name.rfind(".tmp-");
+    if (tmp == std::string_view::npos || tmp == 0 || !name.starts_with(prefix) ||
+        (prefix.size() > 1 && tmp + 5 != prefix.size()))
+        return std::nullopt;
+    name.remove_prefix(tmp + 5);
+    const size_t dash = name.find('-');
+    if (dash == std::string_view::npos || dash > 9 || !AllDigits(name.substr(0, dash)) ||
+        !AllDigits(name.substr(dash + 1)))
+        return std::nullopt;
+    return static_cast<pid_t>(std::atol(std::string(name.substr(0, dash)).c_str()));
+}
+
+bool Running(pid_t pid) { return pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH; }
+
+void RemoveStale(const std::string& dir, std::string_view prefix) {
+    const std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(dir.c_str()), ::closedir);
+    if (!d) return;
+    while (const dirent* e = ::readdir(d.get())) {
+        const auto writer = WriterOf(e->d_name, prefix);
+        if (!writer || Running(*writer)) continue;
+        const std::string stale = dir + "/" + e->d_name;
+        struct stat st;
+        if (::lstat(stale.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+            ::unlink(stale.c_str());
+    }
 }
 
 // The rename is durable only once the directory itself is on disk; the new
@@ -78,7 +126,11 @@ void SyncDirectory(const std::string& dir) {
 
 }  // namespace
 
-FileContent ReadFile(const std::string& path) {
+void RemoveStaleTemporaries(const std::string& path) { RemoveStale(DirectoryOf(path), TemporaryPrefix(path)); }
+
+void RemoveStaleTemporariesIn(const std::string& dir) { RemoveStale(dir, "."); }
+
+FileContent ReadFile(const std::string& path, off_t maxSize) {
     FileContent content;
     Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fd.ok()) {
@@ -86,7 +138,7 @@ FileContent ReadFile(const std::string& path) {
         return content;
     }
     struct stat st;
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxFileSize) {
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxSize) {
         content.state = FileContent::State::Unusable;
         return content;
     }
@@ -104,7 +156,7 @@ FileContent ReadFile(const std::string& path) {
         }
         if (n == 0) break;
         have += static_cast<size_t>(n);
-        if (have > static_cast<size_t>(kMaxFileSize)) {
+        if (have > static_cast<size_t>(maxSize)) {
             content = FileContent{FileContent::State::Unusable, {}, 0};
             return content;
         }
@@ -120,6 +172,7 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, std::optional<
 }
 
 bool ReplaceEntry(const std::string& path, std::string_view bytes, std::optional<mode_t> mode) {
+    RemoveStaleTemporaries(path);
     const std::string tmp = TemporaryPath(path);
     Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode ? 0600 : 0666));
     if (!fd.ok()) return false;

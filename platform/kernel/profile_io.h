@@ -19,8 +19,9 @@ struct FileContent {
     mode_t mode = 0;  // permission bits of the file read
 };
 
-// Never blocks: FIFOs, devices and directories are Unusable.
-FileContent ReadFile(const std::string& path);
+// Never blocks: FIFOs, devices and directories are Unusable, and so are files
+// larger than maxSize.
+FileContent ReadFile(const std::string& path, off_t maxSize = kMaxFileSize);
 
 // Writes bytes to a temporary file beside path, syncs it and renames it over
 // path, so readers see the old file or the new one, never a part. With a mode
@@ -28,8 +29,15 @@ FileContent ReadFile(const std::string& path);
 // On failure path is untouched and the temporary is gone.
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::optional<mode_t> mode);
 
-// The same, but path itself is replaced: a link there is replaced by the new
-// file, never followed.
+// Removes the temporary files that replaces of path left behind when their
+// process died before the rename. Only names of the replace's own pattern,
+// of dead processes, are touched.
+void RemoveStaleTemporaries(const std::string& path);
+// The same for every file of dir.
+void RemoveStaleTemporariesIn(const std::string& dir);
+
+// The same as ReplaceFile, but path itself is replaced: a link there is
+// replaced by the new file, never followed.
 bool ReplaceEntry(const std::string& path, std::string_view bytes, std::optional<mode_t> mode);
 
 }  // namespace profile

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <set>
 #include <optional>
 
 #include "platform/kernel/modules.h"
@@ -48,16 +49,30 @@ void CopyOnFirstWrite(const std::string& original, const std::string& copy) {
     if (content.state == profile::FileContent::State::Read) profile::ReplaceFile(copy, content.bytes, std::nullopt);
 }
 
+// Once per folder and process, the temporaries that a killed copy left there:
+// so they go at start, before the program's first read, whatever file they
+// belonged to.
+void SweepProgramFolder(const std::string& dir) {
+    static std::set<std::string> swept;
+    if (swept.insert(dir).second) profile::RemoveStaleTemporariesIn(dir);
+}
+
 }  // namespace
+
+bool ReplaceWholeFile(const std::string& path, std::string_view bytes) {
+    return profile::ReplaceFile(path, bytes, std::nullopt);
+}
 
 std::string PerUserProgramDirectory() { return DataHome() + "/" + ProgramName(); }
 
 std::string ResolveProgramFile(const std::string& path, bool forWriting) {
     const std::string dir = DirectoryOf(path);
     const std::string name = path.substr(path.rfind('/') + 1);
-    if (path.find('/') == std::string::npos || !PlainName(name) || !SameDirectory(dir, DirectoryOf(ExecutablePath())) ||
-        ::access(dir.c_str(), W_OK) == 0)
+    if (path.find('/') == std::string::npos || !PlainName(name) || !SameDirectory(dir, DirectoryOf(ExecutablePath())))
         return path;
+    SweepProgramFolder(dir);
+    SweepProgramFolder(PerUserProgramDirectory());
+    if (::access(dir.c_str(), W_OK) == 0) return path;
     const std::string store = PerUserProgramDirectory();
     const std::string copy = store + "/" + name;
     if (!forWriting) return Exists(copy) ? copy : path;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace kv {
 
@@ -13,6 +14,14 @@ namespace kv {
 // there is one, else the original; a write goes to the user's copy, which
 // starts as a copy of the original, so a first change keeps the rest.
 std::string ResolveProgramFile(const std::string& path, bool forWriting);
+
+// Replaces the file at path as a whole, as profiles are replaced: an exclusive
+// temporary file beside it, synced, then renamed over it. On failure path is
+// untouched and the temporary is gone.
+bool ReplaceWholeFile(const std::string& path, std::string_view bytes);
+
+// Where the desktop's autostart entries live: $XDG_CONFIG_HOME/autostart.
+std::string AutostartDirectory();
 
 // Where the user's copies live: $XDG_DATA_HOME/<program name>.
 std::string PerUserProgramDirectory();

@@ -26,6 +26,8 @@ std::string ConfigHome() { return AbsoluteVariable("XDG_CONFIG_HOME", HomeDirect
 
 std::string DataHome() { return AbsoluteVariable("XDG_DATA_HOME", HomeDirectory() + "/.local/share"); }
 
+std::string CacheHome() { return AbsoluteVariable("XDG_CACHE_HOME", HomeDirectory() + "/.cache"); }
+
 void MakeDirectories(const std::string& dir) {
     for (size_t slash = dir.find('/', 1);; slash = dir.find('/', slash + 1)) {
         ::mkdir(dir.substr(0, slash).c_str(), 0700);

@@ -8,10 +8,11 @@ namespace kv {
 // $HOME when it is an absolute path, else the password database's entry.
 std::string HomeDirectory();
 
-// $XDG_CONFIG_HOME and $XDG_DATA_HOME when absolute (relative values are
-// ignored, as the rules say), else ~/.config and ~/.local/share.
+// $XDG_CONFIG_HOME, $XDG_DATA_HOME and $XDG_CACHE_HOME when absolute (relative values are
+// ignored, as the rules say), else ~/.config, ~/.local/share and ~/.cache.
 std::string ConfigHome();
 std::string DataHome();
+std::string CacheHome();
 
 // Makes every missing level of dir, each private to the user.
 void MakeDirectories(const std::string& dir);

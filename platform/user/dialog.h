@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/kernel/resources.h"
@@ -38,6 +39,9 @@ void InitDialog(HWND dlg, LPARAM param);
 // Shows the dialog and runs its modal loop with the owner disabled until
 // EndDialog; destroys it and returns the EndDialog value.
 int RunModal(HWND dlg);
+
+// The text of an open message box; "" for any other window (tests read it).
+std::string MessageBoxText(HWND box);
 // DialogBox from a template built in code.
 int DialogBoxIndirectParam(HINSTANCE inst, const res::DialogTemplate& tmpl, HWND owner, DLGPROC proc,
                            LPARAM param);

@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <sstream>
+
+#include "platform/kernel/profile_io.h"
 
 namespace user::help {
 
 namespace {
 
-constexpr size_t kMaxFile = 4 << 20;
+constexpr off_t kMaxFile = 4 << 20;
 
 std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -137,17 +138,12 @@ std::optional<File> Parse(std::string_view text) {
     return f;
 }
 
+// Read like a profile: never blocking on a FIFO or device, regular files only.
 std::optional<File> Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text;
-    text.resize(kMaxFile + 1);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    size_t n = static_cast<size_t>(in.gcount());
-    if (n > kMaxFile) return std::nullopt;
-    text.resize(n);
-    if (text.find('\0') != std::string::npos) return std::nullopt;
-    return Parse(text);
+    const profile::FileContent content = profile::ReadFile(path, kMaxFile);
+    if (content.state != profile::FileContent::State::Read) return std::nullopt;
+    if (content.bytes.find('\0') != std::string::npos) return std::nullopt;
+    return Parse(content.bytes);
 }
 
 }  // namespace user::help

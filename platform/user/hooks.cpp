@@ -56,6 +56,8 @@ BOOL UnhookWindowsHook(int id, HOOKPROC proc) {
     return TRUE;
 }
 
+BOOL SystemWideHooks() { return backend::Current().GlobalInputEverywhere() ? TRUE : FALSE; }
+
 LRESULT DefHookProc(int code, WPARAM wParam, LPARAM lParam, HOOKPROC* next) {
     if (!next || !*next) return 0;
     // A next hook that has been removed meanwhile is skipped, not called.

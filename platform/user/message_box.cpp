@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include "platform/gdi/gdi.h"
@@ -123,7 +124,14 @@ void AddButton(HWND dlg, int id, const char* text, LONG kind, int x, int y, HFON
     SendMessage(b, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 }
 
+std::map<HWND, std::string> openBoxTexts;
+
 }  // namespace
+
+std::string MessageBoxText(HWND box) {
+    const auto it = openBoxTexts.find(box);
+    return it == openBoxTexts.end() ? std::string() : it->second;
+}
 
 }  // namespace user
 
@@ -159,5 +167,8 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR title, UINT style) {
     AddButton(dlg, IDOK, "OK", BS_DEFPUSHBUTTON | WS_GROUP, bx, by, font);
     if (box.cancel) AddButton(dlg, IDCANCEL, "Cancel", BS_PUSHBUTTON, bx + kButtonW + kButtonGap, by, font);
     InitDialog(dlg, 0);
-    return RunModal(dlg);
+    openBoxTexts[dlg] = box.text;
+    const int answer = RunModal(dlg);
+    openBoxTexts.erase(dlg);
+    return answer;
 }

@@ -5,6 +5,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/kernel/layer_state.h"
+#include "platform/kernel/profile_cache.h"
 #include "platform/user/input.h"
 #include "platform/user/painting.h"
 #include "platform/user/timers.h"
@@ -54,6 +55,8 @@ bool NextMessage(MSG* msg, std::optional<uint64_t> deadlineMs) {
         uint64_t now = be.NowMs();
         if (TakeDueTimer(now, msg)) return true;
         PresentDamage();
+        // While the program waits, its profiles may be edited behind its back.
+        profile::ForgetReads();
         if (deadlineMs && now >= *deadlineMs) return false;
         std::optional<uint64_t> wake = NextTimerDue();
         if (deadlineMs && (!wake || *deadlineMs < *wake)) wake = deadlineMs;

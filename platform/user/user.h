@@ -66,6 +66,9 @@ BOOL KillTimer(HWND hwnd, UINT id);
 HOOKPROC SetWindowsHook(int id, HOOKPROC proc);
 BOOL UnhookWindowsHook(int id, HOOKPROC proc);
 LRESULT DefHookProc(int code, WPARAM wParam, LPARAM lParam, HOOKPROC* next);
+// FALSE when the desktop gives the hooks only the input of the program's own
+// windows (an X server without XInput 2.2).
+BOOL SystemWideHooks();
 
 // Painting
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps);

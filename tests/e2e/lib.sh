@@ -110,6 +110,24 @@ program_folder() {
     export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_RUNTIME_DIR=$home
 }
 
+# open_dialog MNEMONIC: the File menu's item by keyboard, in the main window
+# $win of program_start; prints the new window's id (the program's windows
+# other than the main one).
+open_dialog() {
+    xdotool windowactivate --sync "$win" >/dev/null 2>&1
+    sleep 0.2
+    xdotool key alt+f
+    sleep 0.3
+    xdotool key "$1"
+    local id deadline=$((SECONDS + 5))
+    while [ $SECONDS -lt "$deadline" ]; do
+        id=$(xdotool search --onlyvisible --classname '^kestravoln$' 2>/dev/null | grep -vx "$win" | tail -1)
+        [ -n "$id" ] && { sleep 0.5; echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
 # program_start: starts the program of program_folder; sets program_pid and
 # win, the main window's id (empty when none appeared).
 program_start() {

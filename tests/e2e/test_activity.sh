@@ -15,23 +15,6 @@ program_start
 wait_state "$win" Normal || { fail "not shown at start: $(wm_state "$win")"; return; }
 sleep 0.5
 
-# open_dialog MNEMONIC: the File menu's item by keyboard; prints the new
-# window's id (the program's windows other than the main one).
-open_dialog() {
-    xdotool windowactivate --sync "$win" >/dev/null 2>&1
-    sleep 0.2
-    xdotool key alt+f
-    sleep 0.3
-    xdotool key "$1"
-    local id deadline=$((SECONDS + 5))
-    while [ $SECONDS -lt "$deadline" ]; do
-        id=$(xdotool search --onlyvisible --classname '^kestravoln$' 2>/dev/null | grep -vx "$win" | tail -1)
-        [ -n "$id" ] && { sleep 0.5; echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
-
 # click_in WIN X Y [BUTTON]
 click_in() {
     xdotool mousemove --window "$1" "$2" "$3"

@@ -55,6 +55,7 @@ public:
     int beeps = 0;
     bool screenSaverSuspended = false;
     bool watchingGlobalInput = false;
+    bool globalInputEverywhere = true;  // false plays a desktop without system-wide input
     uint64_t waits = 0;  // how often the layer blocked
     // The status item and the notices as the program last set them.
     std::optional<backend::StatusItem> statusItem;
@@ -85,6 +86,7 @@ public:
     void Beep() override { ++beeps; }
     void SuspendScreenSaver(bool suspend) override { screenSaverSuspended = suspend; }
     void WatchGlobalInput(bool watch) override { watchingGlobalInput = watch; }
+    bool GlobalInputEverywhere() override { return globalInputEverywhere; }
     void ShowStatusItem(const backend::StatusItem& item) override;
     void RemoveStatusItem() override { statusItem.reset(); }
     void ShowNotice(uint32_t id, const backend::Notice& notice) override;

@@ -1,5 +1,6 @@
 // The program's entry: connect to the desktop, then hand over to WinMain.
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -10,6 +11,9 @@
 #include "platform/kernel/resources.h"
 
 int main() {
+    // Past a file-size limit a write then fails with EFBIG, and the save is
+    // told like one on a full disk, instead of the signal ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::string error;
     auto desktop = x11::Open(error);
     if (!desktop) {

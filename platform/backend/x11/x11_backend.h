@@ -58,6 +58,7 @@ public:
     void Beep() override;
     void SuspendScreenSaver(bool suspend) override;
     void WatchGlobalInput(bool watch) override;
+    bool GlobalInputEverywhere() override { return global_.Available(); }
 
     void ShowStatusItem(const backend::StatusItem& item) override { presence_.ShowStatusItem(item); }
     void RemoveStatusItem() override { presence_.RemoveStatusItem(); }

@@ -14,6 +14,7 @@
 #include "app/main_window.h"
 #include "exercises/player.h"
 #include "resources/settings.h"
+#include "platform/user/dialog.h"
 #include "support/modal_script.h"
 #include "support/program.h"
 
@@ -279,6 +280,37 @@ TEST_F(ActivityDialog, SaveAsAsksFirstAndWritesTheReportOnlyOnOk) {
         s.Key(VK_ESCAPE);
     });
     Open();
+}
+
+TEST_F(ActivityDialog, TheCaptionSaysWhenOnlyTheProgramsOwnWindowsAreCounted) {
+    for (bool everywhere : {true, false}) {
+        p.desk().globalInputEverywhere = everywhere;
+        s.Then([&] {
+            EXPECT_EQ(kvtest::ModalScript::Title(Dlg()),
+                      everywhere ? "Keyboard Activity" : "Keyboard Activity (only Kestravoln's own windows counted)");
+            s.Key(VK_ESCAPE);
+        });
+        Open();
+    }
+    s.ExpectDone();
+}
+
+TEST_F(ActivityDialog, ASaveThatFailsIsToldAndTheDialogStays) {
+    const fs::path report = p.dir() / "active01.txt";
+    fs::create_directory(report);  // nothing can replace it
+    s.Then([&] { s.Click(GetDlgItem(Dlg(), KBD_SAVEAS), 5, 5); });
+    s.Then([&] { s.Key(VK_RETURN); });
+    s.Then([&] {
+        EXPECT_EQ(user::MessageBoxText(Dlg()), "The keyboard activity report could not be saved in " + report.string() + ".");
+        s.Key(VK_RETURN);
+    });
+    s.Then([&] {
+        EXPECT_EQ(kvtest::ModalScript::Title(Dlg()), "Keyboard Activity");
+        s.Key(VK_ESCAPE);
+    });
+    Open();
+    s.ExpectDone();
+    EXPECT_TRUE(fs::is_directory(report));
 }
 
 TEST_F(ActivityDialog, EscapeAndTheCancelButtonEndItWithZero) {

@@ -113,11 +113,6 @@ TEST_F(Report, AFailedSaveLeavesTheOldReport) {
     const std::string old = ReadBytes(path);
     activityRing.minuteCounts[0] = 50;
 
-    std::filesystem::create_directory(path + ".tmp");  // nowhere to write the new report
-    EXPECT_FALSE(WriteActivityReport(path.c_str()));
-    EXPECT_EQ(ReadBytes(path), old);
-    std::filesystem::remove(path + ".tmp");
-
     EXPECT_FALSE(WriteActivityReport((dir_ / "missing" / "active01.txt").c_str()));
     EXPECT_FALSE(std::filesystem::exists(dir_ / "missing"));
 
@@ -127,7 +122,9 @@ TEST_F(Report, AFailedSaveLeavesTheOldReport) {
     EXPECT_FALSE(WriteActivityReport(folder.c_str()));
     EXPECT_TRUE(std::filesystem::is_directory(folder));
     EXPECT_EQ(ReadBytes(folder + "/inside"), "kept");
-    EXPECT_FALSE(std::filesystem::exists(folder + ".tmp")) << "a failed save leaves no temporary file";
+    EXPECT_EQ(ReadBytes(path), old);
+    for (const auto& e : std::filesystem::directory_iterator(dir_))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << "left behind: " << e.path();
 }
 
 TEST_F(Report, AWriteThatFailsPartWayLeavesTheOldReport) {
@@ -144,7 +141,8 @@ TEST_F(Report, AWriteThatFailsPartWayLeavesTheOldReport) {
     std::signal(SIGXFSZ, previous);
     EXPECT_FALSE(saved_ok);
     EXPECT_EQ(ReadBytes(path), "old report");
-    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    for (const auto& e : std::filesystem::directory_iterator(dir_))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << "left behind: " << e.path();
 }
 
 }  // namespace

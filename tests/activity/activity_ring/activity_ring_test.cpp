@@ -137,6 +137,23 @@ TEST_F(Ring, HooksCountInTheOldMinuteThenRunTheClock) {
     EXPECT_EQ(ActivityTotal(), 1);
 }
 
+// Four scripted keyboards in parallel reach 40 000 events a minute.
+TEST_F(Ring, AFloodOfEventsStopsAtTheLargestCount) {
+    for (int i = 0; i < 40000; ++i) {
+        KEYBOARDFUNC(HC_ACTION, 'A', kReleased);
+        if (i % 2 == 0) MOUSEFUNC(HC_ACTION, WM_LBUTTONDOWN, 0);
+    }
+    EXPECT_EQ(activityRing.minuteCounts[0], 32767);
+    EXPECT_EQ(ActivityMaximum(), 32767);
+    EXPECT_EQ(ActivityMinimum(), 30000) << "a full minute is above the minimum's start";
+    EXPECT_EQ(ActivityTotal(), 32767);
+    be->SetTickMs(60001);
+    KEYBOARDFUNC(HC_ACTION, 'A', kReleased);
+    KEYBOARDFUNC(HC_ACTION, 'A', kReleased);
+    EXPECT_EQ(activityRing.minuteCounts[1], 1) << "the next minute counts from 0";
+    EXPECT_EQ(ActivityTotal(), 32768);
+}
+
 TEST_F(Ring, DesktopInputReachesTheCountersThroughTheLayer) {
     previousKeyboardHook = SetWindowsHook(WH_KEYBOARD, KEYBOARDFUNC);
     previousMouseHook = SetWindowsHook(WH_MOUSE, MOUSEFUNC);

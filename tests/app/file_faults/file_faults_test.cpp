@@ -15,6 +15,8 @@
 #include "app/commands.h"
 #include "schedule/schedule.h"
 #include "settings/settings_file.h"
+#include "platform/user/dialog.h"
+#include "support/modal_script.h"
 #include "support/program.h"
 
 namespace fs = std::filesystem;
@@ -28,8 +30,17 @@ std::string Bytes(const fs::path& file) {
 
 constexpr const char* kIni = "[Kestravoln]\nnew=0\nversion=1.1\nIconText=115\nstart=0\n";
 
-void ExpectGoesOn(kvtest::Program& p) {
+// A write that fails is told in a message box naming the file.
+void ExpectGoesOn(kvtest::Program& p, bool writeFails) {
+    kvtest::ModalScript script(p.desk());
+    if (writeFails)
+        script.Then([&] {
+            EXPECT_EQ(user::MessageBoxText(kvtest::ModalScript::Top()),
+                      "The settings could not be saved in " + std::string(iniPath) + ".");
+            script.Key(VK_RETURN);
+        });
     SendMessage(p.main(), WM_COMMAND, IDM_ICONTEXT_STATIC, 0);  // writes "IconText"
+    script.ExpectDone();
     SendMessage(p.main(), WM_COMMAND, IDM_CANCEL, 0);
     p.Run(10 * 60 * 1000);
     EXPECT_TRUE(IsWindow(p.main()));
@@ -42,29 +53,31 @@ TEST(FileFaults, TheSettingsFileGoneOrUnwritableWhileRunning) {
         const char* name;
         std::function<void(const fs::path& dir)> harm;
         std::function<void(const fs::path& dir)> after;
+        bool writeFails;
     };
     const Case cases[] = {
         {"deleted", [](const fs::path& d) { fs::remove(d / "kestravo.ini"); },
-         [](const fs::path& d) { EXPECT_NE(Bytes(d / "kestravo.ini").find("IconText=114"), std::string::npos); }},
+         [](const fs::path& d) { EXPECT_NE(Bytes(d / "kestravo.ini").find("IconText=114"), std::string::npos); },
+         false},
         {"replaced by a directory",
          [](const fs::path& d) {
              fs::remove(d / "kestravo.ini");
              fs::create_directory(d / "kestravo.ini");
              std::ofstream(d / "kestravo.ini" / "inside") << "kept";
          },
-         [](const fs::path& d) { EXPECT_EQ(Bytes(d / "kestravo.ini" / "inside"), "kept"); }},
+         [](const fs::path& d) { EXPECT_EQ(Bytes(d / "kestravo.ini" / "inside"), "kept"); }, true},
         {"its folder a file",
          [](const fs::path& d) {
              std::ofstream(d / "plain") << "a file";
              std::snprintf(iniPath, sizeof iniPath, "%s", (d / "plain" / "kestravo.ini").c_str());
          },
-         [](const fs::path& d) { EXPECT_EQ(Bytes(d / "plain"), "a file"); }},
+         [](const fs::path& d) { EXPECT_EQ(Bytes(d / "plain"), "a file"); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         kvtest::Program p(kIni, 10, 0, 0);
         c.harm(p.dir());
-        ExpectGoesOn(p);
+        ExpectGoesOn(p, c.writeFails);
         c.after(p.dir());
     }
 }

@@ -74,11 +74,12 @@ void DesktopInput(kvtest::Program& p, int events) {
     }
 }
 
-// A dialog runs its own loop; an Escape queued first ends it.
-void OpenAndClose(kvtest::Program& p, WPARAM command) {
+// A dialog runs its own loop; a key queued first ends it: Escape cancels,
+// Enter takes the default button (Settings' OK writes the settings file).
+void OpenAndClose(kvtest::Program& p, WPARAM command, UINT key = VK_ESCAPE) {
     backend::Event e{};
     e.kind = backend::Event::Kind::KeyDown;
-    e.vk = VK_ESCAPE;
+    e.vk = key;
     p.desk().Inject(e, p.desk().NowMs() + 300);
     e.kind = backend::Event::Kind::KeyUp;
     p.desk().Inject(e, p.desk().NowMs() + 350);
@@ -112,6 +113,7 @@ void Day(kvtest::Program& p, int day) {
             SendMessage(p.main(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
         } else if (what == 3) {
             for (WPARAM id : {IDM_ABOUT, IDM_ERGONOMICS, IDM_ACTIVITY, IDM_SETTINGS}) OpenAndClose(p, id);
+            OpenAndClose(p, IDM_SETTINGS, VK_RETURN);
         } else if (what == 4) {
             Command(p, IDM_ICONTEXT_COUNTDOWN);
             Command(p, IDM_ICONTEXT_STATIC);

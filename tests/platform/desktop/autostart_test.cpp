@@ -1,4 +1,5 @@
 #include "platform/kernel/autostart.h"
+#include "platform/kernel/program_files.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

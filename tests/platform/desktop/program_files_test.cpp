@@ -2,6 +2,7 @@
 
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "platform/kernel/program_name.h"
 #include "platform/desktop/child_output.h"
 #include "platform/desktop/env_guard.h"
+#include "support/dead_process.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -83,6 +85,22 @@ std::string Value(const char* key, const std::string& file) {
     char buf[64];
     GetPrivateProfileString("Kestravoln", key, "-", buf, sizeof buf, file.c_str());
     return buf;
+}
+
+// A copy killed in a save leaves its temporary; the next copy's first look at
+// the program's folders removes it, whichever file it was for.
+TEST_F(ProgramFiles, TheFirstLookRemovesTemporariesOfDeadCopies) {
+    const std::string dead = std::to_string(kvtest::DeadProcess());
+    fs::create_directories(Path("home/data/kestravoln"));
+    const std::vector<std::string> stale = {program_ + "/.active01.txt.tmp-" + dead + "-0",
+                                            UserCopy(".kestravo.ini.tmp-" + dead + "-3")};
+    const std::vector<std::string> kept = {program_ + "/.notes.tmp-" + std::to_string(::getpid()) + "-0",
+                                           program_ + "/active01.txt.tmp", program_ + "/.tmp-" + dead + "-0"};
+    for (const std::string& f : stale) WriteBytes(f, "half");
+    for (const std::string& f : kept) WriteBytes(f, "other");
+    EXPECT_EQ(kv::ResolveProgramFile(Ini(), false), Ini());
+    for (const std::string& f : stale) EXPECT_FALSE(fs::exists(f)) << f;
+    for (const std::string& f : kept) EXPECT_TRUE(fs::exists(f)) << f;
 }
 
 TEST_F(ProgramFiles, WritableProgramFolderKeepsTheFilesBesideTheProgram) {

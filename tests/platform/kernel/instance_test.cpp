@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
+#include "../desktop/env_guard.h"
+#include "platform/kernel/program_name.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -15,6 +18,7 @@ class Instance : public TempDir {
 protected:
     void SetUp() override {
         TempDir::SetUp();
+        kv::SetProgramTitle("Kestravoln");
         lock_ = Path("kestravoln.lock");
         kv::SetInstanceLockPath(lock_);
     }
@@ -79,8 +83,58 @@ TEST_F(Instance, LockFileIsPrivateAndNoLinkIsFollowed) {
     const std::string target = Path("elsewhere");
     std::filesystem::create_symlink(target, link);
     kv::SetInstanceLockPath(link);
-    EXPECT_FALSE(kv::AnotherInstanceRunning());
+    EXPECT_TRUE(kv::AnotherInstanceRunning()) << "a lock that cannot be taken lets no copy run unseen";
     EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+// Where the lock lives when the runtime directory is missing or not the
+// user's alone, and what happens when no place is left.
+TEST_F(Instance, TheLockFallsBackToAPrivateCacheFolderAndNeverFailsOpen) {
+    EnvGuard env{"XDG_RUNTIME_DIR", "XDG_CACHE_HOME"};
+    const std::string runtime = Path("runtime"), open = Path("open"), cache = Path("cache");
+    std::filesystem::create_directory(runtime);
+    ::chmod(runtime.c_str(), 0700);
+    std::filesystem::create_directory(open);
+    ::chmod(open.c_str(), 0777);
+    std::filesystem::create_directory(Path("blocked"));
+    std::filesystem::create_directory(Path("blocked/kestravoln.lock"));
+    ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    const std::string fallback = cache + "/kestravoln/kestravoln.lock";
+    struct Case {
+        const char* name;
+        const char* runtimeDir;  // null: unset
+        std::string lockedAt;
+    } cases[] = {
+        {"private runtime directory", "runtime", runtime + "/kestravoln.lock"},
+        {"no runtime directory", nullptr, fallback},
+        {"a runtime directory others may write", "open", fallback},
+        {"a folder at the lock's place", "blocked", fallback},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.runtimeDir)
+            ::setenv("XDG_RUNTIME_DIR", Path(c.runtimeDir).c_str(), 1);
+        else
+            ::unsetenv("XDG_RUNTIME_DIR");
+        lock_ = "";  // the usual places, in the child too
+        kv::SetInstanceLockPath("");
+        ASSERT_TRUE(StartChild());
+        EXPECT_FALSE(childSawAnother_);
+        EXPECT_TRUE(kv::AnotherInstanceRunning()) << "the second copy sees the first";
+        struct stat st;
+        EXPECT_EQ(::stat(c.lockedAt.c_str(), &st), 0);
+        Kill();
+    }
+    struct stat st;
+    ASSERT_EQ(::stat((cache + "/kestravoln").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    // No private place at all: the program does not start.
+    ::setenv("XDG_RUNTIME_DIR", open.c_str(), 1);
+    std::filesystem::remove_all(cache);
+    std::ofstream(cache) << "a file where the cache folder should be";
+    kv::SetInstanceLockPath("");
+    EXPECT_TRUE(kv::AnotherInstanceRunning());
 }
 
 }  // namespace

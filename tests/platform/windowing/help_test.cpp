@@ -1,6 +1,12 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <unistd.h>
 
 #include "platform/gdi/surface.h"
@@ -129,6 +135,34 @@ TEST_F(Help, QuitClosesTheViewerAndLeaksNothing) {
     EXPECT_EQ(user::help::Current().hwnd, nullptr);
     EXPECT_EQ(gdi::LiveObjects().dcs, dcs);
     EXPECT_EQ(gdi::LiveObjects().pens, pens);
+}
+
+// A FIFO would stop the whole program until someone wrote into it.
+TEST(HelpFile, OnlyRegularFilesOfAFewMegabytesAreRead) {
+    const fs::path dir = fs::temp_directory_path() / ("kv-helpfile-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path fifo = dir / "fifo.hlp", big = dir / "big.hlp", good = dir / "good.hlp";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::ofstream(big) << "@topic index Big\n";
+    fs::resize_file(big, (4 << 20) + 1);
+    std::ofstream(good) << "@topic index Good\n";
+    // Should the open block, a writer comes after a while: the test fails, but ends.
+    std::atomic<bool> done{false};
+    std::thread rescue([&] {
+        for (int i = 0; i < 200 && !done; ++i) ::usleep(10 * 1000);
+        const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+    });
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(user::help::Load(fifo.string()));
+    done = true;
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1)) << "the open waited for a writer";
+    rescue.join();
+    EXPECT_FALSE(user::help::Load(big.string()));
+    EXPECT_FALSE(user::help::Load(dir.string()));
+    ASSERT_TRUE(user::help::Load(good.string()));
+    EXPECT_EQ(user::help::Load(good.string())->topics[0].title, "Good");
+    fs::remove_all(dir);
 }
 
 TEST(HelpFile, ParagraphsListsPreformattedBoldAndEscapes) {

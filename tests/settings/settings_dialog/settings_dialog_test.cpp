@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -14,11 +15,14 @@
 #include "schedule/schedule.h"
 #include "settings/settings_dialog.h"
 #include "settings/settings_file.h"
+#include "platform/user/dialog.h"
+#include "support/file_events.h"
 #include "support/modal_script.h"
 #include "support/program.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using kvtest::ComboSelection;
 using kvtest::ComboTexts;
 using kvtest::ItemText;
@@ -460,6 +464,88 @@ TEST_F(SettingsDialog, SetFiveConfiguresTheShoulders) {
     RunSettings();
     EXPECT_EQ(Ini("TimeList"), "<none>");
     EXPECT_EQ(Ini("shldrs.dll").substr(0, 8), "0,30,30,") << "countdowns stored by Configure survive a Cancel";
+}
+
+// A kill during OK leaves the old settings or the new ones, never a part.
+TEST_F(SettingsDialog, OkReplacesTheFileOnce) {
+    Start("[Kestravoln]\nnew=0\n");
+    kvtest::FileEvents events(program->dir());
+    script->Then([&] {
+        script->AltKey('t');  // Start countdown now
+        script->AltKey('n');  // Sound off
+        script->AltKey('o');
+    });
+    RunSettings();
+    EXPECT_EQ(Ini("time"), "158");
+    EXPECT_EQ(Ini("sound"), "0");
+    EXPECT_EQ(Ini("eHour"), "2");
+    EXPECT_EQ(events.Take("kestravo.ini").replaces, 1);
+}
+
+// What the user would lose is told, and the dialog stays as it was so that
+// OK can be tried again.
+TEST_F(SettingsDialog, ASaveThatFailsIsToldAndKeepsTheDialog) {
+    Start("[Kestravoln]\nnew=0\n");
+    const fs::path ini = program->dir() / "kestravo.ini";
+    const fs::path config = program->dir() / "config";
+    script->Then([&] {
+        fs::remove(ini);
+        fs::create_directory(ini);  // the settings cannot be replaced
+        script->AltKey('n');
+        script->AltKey('o');
+    });
+    script->Then([&] {
+        EXPECT_EQ(user::MessageBoxText(ModalScript::Top()),
+                  "The settings could not be saved in " + ini.string() + ".");
+        script->Key(VK_RETURN);
+    });
+    script->Then([&] {
+        HWND d = Dlg();
+        EXPECT_FALSE(IsDlgButtonChecked(d, SET_SOUND)) << "the dialog keeps its state";
+        fs::remove(ini);
+        fs::remove_all(config);
+        std::ofstream(config) << "a file where the configuration folder should be";
+        script->AltKey('k');  // Auto-start
+        script->AltKey('o');
+    });
+    script->Then([&] {
+        EXPECT_EQ(user::MessageBoxText(ModalScript::Top()),
+                  "The autostart entry could not be saved in " + (config / "autostart").string() + ".");
+        script->Key(VK_RETURN);
+    });
+    script->Then([&] {
+        HWND d = Dlg();
+        EXPECT_TRUE(IsDlgButtonChecked(d, SET_AUTOSTART));
+        EXPECT_EQ(Ini("sound"), "0") << "the settings themselves were saved";
+        script->AltKey('c');
+    });
+    RunSettings();
+}
+
+TEST_F(SettingsDialog, AZeroIntervalIsRefused) {
+    Start("[Kestravoln]\nnew=0\n");
+    const std::string before = program->IniText();
+    script->Then([&] {
+        HWND d = Dlg();
+        Choose(d, SET_HOURS, "00");
+        Choose(d, SET_MINUTES, "00");
+        script->AltKey('o');
+    });
+    script->Then([&] {
+        EXPECT_EQ(user::MessageBoxText(ModalScript::Top()),
+                  "The break interval cannot be zero. Choose at least one minute.");
+        script->Key(VK_RETURN);
+    });
+    script->Then([&] {
+        HWND d = Dlg();
+        EXPECT_EQ(ComboSelection(d, SET_MINUTES), "00");
+        Choose(d, SET_MINUTES, "01");
+        script->AltKey('o');
+    });
+    RunSettings();
+    EXPECT_NE(program->IniText(), before);
+    EXPECT_EQ(Ini("eHour"), "0");
+    EXPECT_EQ(Ini("eMin"), "1");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "platform/platform.h"
 #include "schedule/schedule.h"
 #include "settings/settings_file.h"
+#include "support/file_events.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -106,6 +108,39 @@ TEST_F(Settings, StoredValuesReplaceTheDefaultsAsSixteenBitValues) {
     EXPECT_EQ(scheduleMode, MODE_SPECIFIC_TIMES);
     EXPECT_EQ(animate, 1);
     EXPECT_EQ(Get("version"), "<none>") << "a file past its first run gets no version";
+}
+
+// Such an interval restarts the countdown at once and never gives a break.
+TEST_F(Settings, AnIntervalOfNothingOrWholeDaysReadsAsTheDefault) {
+    struct Case {
+        const char *hour, *minute, *second;
+        int16_t wantHour, wantMinute, wantSecond;
+    } cases[] = {
+        {"0", "0", "0", 2, 0, 0},   {"24", "0", "0", 2, 0, 0},  {"0", "1440", "0", 2, 0, 0},
+        {"65536", "0", "0", 2, 0, 0}, {"0", "0", "30", 0, 0, 30}, {"0", "1", "0", 0, 1, 0},
+    };
+    Put("new", "0");
+    for (const Case& c : cases) {
+        Put("eHour", c.hour);
+        Put("eMin", c.minute);
+        Put("eSec", c.second);
+        LoadSettings();
+        EXPECT_EQ(eHour, c.wantHour) << c.hour << ":" << c.minute << ":" << c.second;
+        EXPECT_EQ(eMin, c.wantMinute);
+        EXPECT_EQ(eSec, c.wantSecond);
+    }
+}
+
+// Start-up reads a score of keys: the file is opened once, however large.
+TEST_F(Settings, ALoadOpensTheFileOnce) {
+    WriteBytes(Path("new.ini"), "[Kestravoln]\nnew=0\nTimeList=08:00:00,09:00:00,10:00:00\n");
+    std::filesystem::rename(Path("new.ini"), iniPath);
+    // Written a while ago, as a settings file is at start-up.
+    std::filesystem::last_write_time(iniPath, std::filesystem::file_time_type::clock::now() - std::chrono::seconds(10));
+    kvtest::FileEvents events(dir_);
+    LoadSettings();
+    EXPECT_EQ(breakCount, 3);
+    EXPECT_EQ(events.Take("kestravo.ini").opens, 1);
 }
 
 TEST_F(Settings, LoadRunsTheAutostartUpdate) {
