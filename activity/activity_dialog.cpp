@@ -120,11 +120,18 @@ static void PaintActivityDialog(HWND dlg) {
     EndPaint(dlg, &ps);
 }
 
+void SaveReportQuestion(char (&question)[300]) {
+    char path[kPathRoom];
+    FileBesideProgram(path, "active01.txt");
+    // Named as it is written: on a system-wide install, the user's own copy.
+    wsprintf(question, "Save keyboard activity report as file: %s", kv::ProgramFileWritePath(path).c_str());
+}
+
 static void SaveReport(HWND dlg) {
     char path[kPathRoom];
     FileBesideProgram(path, "active01.txt");
     char question[300];
-    wsprintf(question, "Save keyboard activity report as file: %s", path);
+    SaveReportQuestion(question);
     if (MessageBox(dlg, question, "Kestravoln", MB_ICONQUESTION | MB_OKCANCEL) == IDOK && !WriteActivityReport(path))
         TellNotSaved(dlg, "The keyboard activity report", kv::ResolveProgramFile(path, true));
 }

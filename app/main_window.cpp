@@ -2,6 +2,7 @@
 
 #include "activity/activity_ring.h"
 #include "app/commands.h"
+#include "app/typing_pause.h"
 #include "exercises/modules.h"
 #include "exercises/player.h"
 #include "schedule/schedule.h"
@@ -73,6 +74,7 @@ static void ComputeLayout(int R, int th, int acw) {
 static void OnCreate(HWND hwnd, const CREATESTRUCT* cs) {
     hwndMain = hwnd;
     hInst = cs->hInstance;
+    playerKeysHeld = 0;
     hMenuMain = GetMenu(hwnd);
     CheckMenuItem(hMenuMain, static_cast<UINT>(IconText), MF_CHECKED);
     InstallHooks();
@@ -125,6 +127,7 @@ static LRESULT OnCtlColor(HWND hwnd, HDC hdc) {
 // Every minimize, by the user, Snooze or Cancel, computes the next break and
 // puts the player back before the first exercise.
 static void OnMinimize(HWND hwnd) {
+    ReleasePlayerKeys(hwnd);
     ComputeNextBreak();
     SetWindowText(hwnd, captionText);
     SendMessage(hwnd, WM_COMMAND, IDM_CANCEL, kMinimizeMarker);
@@ -139,6 +142,7 @@ static LRESULT OnSysCommand(HWND hwnd, WPARAM cmd, LPARAM lParam) {
     case SC_RESTORE:
         SetWindowText(hwnd, captionText);
         WithdrawBreakNotice();
+        HoldPlayerKeys(hwnd);
         break;
     case SC_SCREENSAVE: return 1;
     default: break;
@@ -157,6 +161,7 @@ static void AnimateIcon(HWND hwnd) {
 static void OnTimer(HWND hwnd, WPARAM id) {
     if (id == IDT_PLAYER) PlayerTick(hwnd);
     if (id == IDT_ICONANIM) AnimateIcon(hwnd);
+    if (id == IDT_TYPING) OnTypingTimer(hwnd);
 }
 
 LRESULT WNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -18,6 +18,7 @@ extern int16_t iconAnimId;  // the next icon of the start-up animation
 
 constexpr UINT IDT_PLAYER = 1;
 constexpr UINT IDT_ICONANIM = 3;
+constexpr UINT IDT_TYPING = 4;  // a break or the player's keys wait for a pause in the typing
 
 struct Placement {
     int x, y, width, height;

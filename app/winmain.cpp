@@ -3,6 +3,7 @@
 #include "app/file_beside_program.h"
 #include "app/main_window.h"
 #include "app/status_item.h"
+#include "app/typing_pause.h"
 #include "schedule/schedule.h"
 #include "settings/settings_file.h"
 
@@ -68,7 +69,7 @@ int WinMain(HINSTANCE inst, HINSTANCE prevInst, LPSTR, int) {
     if (!StartKestravoln(inst, prevInst, &accel)) return 0;
     MSG msg;
     while (GetMessage(&msg, nullptr, 0, 0)) {
-        if (!TranslateAccelerator(hwndMain, accel, &msg)) {
+        if (!TakeMainLoopMessage(accel, &msg)) {
             TranslateMessage(&msg);
             DispatchMessage(&msg);
         }

@@ -4,6 +4,7 @@
 #include "app/commands.h"
 #include "app/main_window.h"
 #include "app/text_fields.h"
+#include "app/typing_pause.h"
 #include "settings/settings_file.h"
 
 BreakEntry breakList[kBreakCapacity];
@@ -122,12 +123,25 @@ static void ListBreak() {
     ListBreakAfter(nowText);
 }
 
-// The moment of day the next break was computed at, and whether that break
-// lies on the following day (not later today): a Cancel inside a break's
-// 45 seconds, with no later break that day, must not bring the same break
-// back at once.
-static char computedAtText[10] = "";
+// Whether the next break lies on the following day (not later today), and
+// whether it was computed inside its own 45 seconds: a Cancel inside a break,
+// with no later break that day, must not bring the same break back at once,
+// nor at midnight while those 45 seconds still run.
 static bool breakIsTomorrow = false;
+static bool insideItsWindow = false;
+// The moment of the last look at the clock: a later one that reads smaller
+// has passed midnight.
+static char lastSeenText[10] = "";
+
+static bool BreakIsDue(const char* nowText) {
+    const char* lo = nextBreakText;
+    char hi[10];
+    FormatTimeOfDay(hi, SecondsOfDay(clockHour, clockMinute, clockSecond) + kDueWindowSeconds);
+    if (lstrcmp(nowText, lo) == 0) return true;
+    if (lstrcmp(hi, lo) < 0) return lstrcmp(nowText, lo) > 0 || lstrcmp(nowText, hi) < 0;
+    return lstrcmp(nowText, lo) > 0 && lstrcmp(nowText, hi) < 0;
+}
+
 
 static void NowText(char (&text)[10]) {
     SYSTEMTIME now;
@@ -150,9 +164,10 @@ void WithdrawBreakNotice() {
 // The next break has been chosen: the caption, and whatever was said about
 // the break before is out of date.
 static void NextBreakChosen() {
-    NowText(computedAtText);
-    breakIsTomorrow = lstrcmp(nextBreakText, computedAtText) <= 0;
+    NowText(lastSeenText);
     ParseClockText(nextBreakText);
+    breakIsTomorrow = lstrcmp(nextBreakText, lastSeenText) <= 0;
+    insideItsWindow = breakIsTomorrow && BreakIsDue(lastSeenText);
     FormatClock(breakAtText, sizeof breakAtText, TwelveHour(clockHour), clockMinute, clockSecond,
                 SuffixOfHour(clockHour));
     ShowCaption(breakAtText);
@@ -197,13 +212,11 @@ void ComputeFirstBreak() {
     eSec = savedSec;
 }
 
-static bool BreakIsDue(const char* nowText) {
-    const char* lo = nextBreakText;
-    char hi[10];
-    FormatTimeOfDay(hi, SecondsOfDay(clockHour, clockMinute, clockSecond) + kDueWindowSeconds);
-    if (lstrcmp(nowText, lo) == 0) return true;
-    if (lstrcmp(hi, lo) < 0) return lstrcmp(nowText, lo) > 0 || lstrcmp(nowText, hi) < 0;
-    return lstrcmp(nowText, lo) > 0 && lstrcmp(nowText, hi) < 0;
+// The last second in which the break is due: it comes then, typing or not.
+static bool DueWindowEnds(const char* nowText) {
+    char last[10];
+    FormatTimeOfDay(last, SecondsOfDay(clockHour, clockMinute, clockSecond) + kDueWindowSeconds - 1);
+    return lstrcmp(nowText, last) == 0;
 }
 
 void StartBreakNow(HWND hwnd) {
@@ -225,13 +238,18 @@ static void AnnounceBreak(HWND hwnd) {
 }
 
 // A call or a presentation fullscreen in another program holds the break
-// back until that window leaves fullscreen or loses the focus.
-static void StartOrHoldBreak(HWND hwnd) {
+// back until that window leaves fullscreen or loses the focus; the user's
+// typing holds it back until a pause, within the break's window.
+static void StartOrHoldBreak(HWND hwnd, const char* nowText) {
     if (waitForFullscreen && IsOtherWindowFullscreen()) {
         if (!breakWaiting)
             ShowBreakNotice(hwnd, "Break waiting until your fullscreen window closes", breakAtText, IDM_STARTNOW,
                             "Start now");
         breakWaiting = true;
+        return;
+    }
+    if (TypingGoesOn() && BreakIsDue(nowText) && !DueWindowEnds(nowText)) {
+        WaitForTypingPause(hwnd);
         return;
     }
     StartBreakNow(hwnd);
@@ -242,20 +260,27 @@ static int32_t SecondsToBreak(const SYSTEMTIME& now) {
                     kDaySeconds);
 }
 
-void CheckBreakTime(HWND hwnd) {
+void RestoreIfBreakDue(HWND hwnd) {
     SYSTEMTIME now;
     GetLocalTime(&now);
     char nowText[10];
     FormatTimeOfDay(nowText, SecondsOfDay(now.wHour, now.wMinute, now.wSecond));
     ParseClockText(nextBreakText);
+    const bool due = BreakIsDue(nowText);
+    if (lstrcmp(nowText, lastSeenText) < 0) breakIsTomorrow = false;  // past midnight
+    lstrcpy(lastSeenText, nowText);
+    if (!due) insideItsWindow = false;
+    if (breakIsTomorrow || insideItsWindow || !IsIconic(hwnd)) return;
+    if (breakWaiting || due)
+        StartOrHoldBreak(hwnd, nowText);
+    else if (SecondsToBreak(now) <= kNoticeLeadSeconds)
+        AnnounceBreak(hwnd);
+}
+
+void CheckBreakTime(HWND hwnd) {
+    ParseClockText(nextBreakText);
     UpdateCountdownCaption();
-    if (breakIsTomorrow && lstrcmp(nowText, computedAtText) < 0) breakIsTomorrow = false;  // past midnight
-    if (!breakIsTomorrow && IsIconic(hwnd)) {
-        if (breakWaiting || BreakIsDue(nowText))
-            StartOrHoldBreak(hwnd);
-        else if (SecondsToBreak(now) <= kNoticeLeadSeconds)
-            AnnounceBreak(hwnd);
-    }
+    RestoreIfBreakDue(hwnd);
     AdvanceActivityMinute();
 }
 

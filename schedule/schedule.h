@@ -56,6 +56,9 @@ void NormalizeClockText(char* text, int room);
 void ComputeNextBreak();
 void ComputeFirstBreak();
 void CheckBreakTime(HWND hwnd);
+// Restores the minimized window when the break is due, at a pause in the
+// user's typing or in the last second of the break's window.
+void RestoreIfBreakDue(HWND hwnd);
 // Skip: the break after the coming one becomes the next.
 void SkipNextBreak();
 // The break now, whatever holds it back (the window restored).

@@ -47,6 +47,8 @@ bool LoadSettings() {
     IconText = ReadIntSetting("IconText", IDM_ICONTEXT_COUNTDOWN);
     const bool autostartKept = UpdateAutostart();
     start = ReadIntSetting("start", 1);
+    // Any other value would leave the window hidden, and no break could show it.
+    if (start != 0) start = 1;
     scheduleMode = ReadIntSetting("time", MODE_COUNTDOWN_NOW);
     waitForFullscreen = ReadIntSetting("WaitForFullscreen", 1);
     LoadTimeList();

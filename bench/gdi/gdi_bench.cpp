@@ -37,7 +37,7 @@ struct Picture {
 
 struct Window {
     gdi::Surface surface;
-    Window() { surface.Resize(kWindowW, kWindowH, 0); }
+    Window() { surface.Resize(kWindowW, kWindowH, 1, 0); }
     HDC Begin() { return gdi::CreateSurfaceDC(surface, POINT{4, 42}, gdi::Region(RECT{0, 0, kWindowW, kWindowH})); }
 };
 

@@ -1,6 +1,8 @@
 // What a paint of the program costs: the main window during a break (the
 // frame picture loaded from its module at every paint, the text, the status
-// line and the seven buttons), and the Keyboard Activity chart over a full ring.
+// line and the seven buttons) at one and two device pixels per pixel, the
+// first load of a large frame picture, and the Keyboard Activity chart over
+// a full ring.
 #include <benchmark/benchmark.h>
 
 #include <initializer_list>
@@ -8,15 +10,19 @@
 #include "activity/activity_dialog.h"
 #include "activity/activity_ring.h"
 #include "app/main_window.h"
+#include "exercises/modules.h"
 #include "exercises/player.h"
+#include "platform/kernel/modules.h"
 #include "platform/backend/headless/headless.h"
 #include "resources/settings.h"
 #include "support/program.h"
 
 namespace {
 
+// Argument: the screen's device pixels per pixel.
 void BM_MainWindowRepaint(benchmark::State& state) {
-    kvtest::Program p("[Kestravoln]\nanimate=0\nstart=0\n", 10, 0, 0);
+    const int scale = static_cast<int>(state.range(0));
+    kvtest::Program p("[Kestravoln]\nanimate=0\nstart=0\n", 10, 0, 0, 640 * scale, 480 * scale, scale);
     p.Focus();
     p.Key(VK_UP);  // the first frame of quick.dll, with its picture and text
     p.Run(100);
@@ -27,7 +33,21 @@ void BM_MainWindowRepaint(benchmark::State& state) {
         for (int i = 1; i <= 7; ++i) UpdateWindow(hwndButtons[i]);
     }
 }
-BENCHMARK(BM_MainWindowRepaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MainWindowRepaint)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// A frame shown for the first time at twice the scale: its large picture
+// inflated from quick.dll; later paints of the same frame take it as kept.
+void BM_FramePictureFirstLoad(benchmark::State& state) {
+    kvtest::Program p("[Kestravoln]\nanimate=0\nstart=0\n", 10, 0, 0, 1280, 960, 2);
+    p.Focus();
+    p.Key(VK_UP);
+    p.Run(100);
+    for (auto _ : state) {
+        kv::DropScaledPictures();
+        DeleteObject(LoadBitmap(currentModule, MAKEINTRESOURCE(player.frame)));
+    }
+}
+BENCHMARK(BM_FramePictureFirstLoad)->Unit(benchmark::kMicrosecond);
 
 // A window with the chart's labels and fields, as the dialog has them.
 HWND ChartWindow() {

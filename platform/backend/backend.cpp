@@ -1,5 +1,6 @@
 #include "platform/backend/backend.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -22,5 +23,18 @@ Backend& Current() {
 void Install(std::unique_ptr<Backend> b) { Slot() = std::move(b); }
 
 bool Installed() { return Slot() != nullptr; }
+
+int Scale() { return Installed() ? std::clamp(Current().Scale(), 1, 3) : 1; }
+
+int ChooseScale(const char* gdkScale, int xftDpi) {
+    if (gdkScale && *gdkScale) {
+        char* end = nullptr;
+        long v = std::strtol(gdkScale, &end, 10);
+        if (*end == '\0' && v >= 1) return static_cast<int>(std::min(v, 3L));
+    }
+    if (xftDpi >= 240) return 3;
+    if (xftDpi >= 144) return 2;
+    return 1;
+}
 
 }  // namespace backend

@@ -36,6 +36,8 @@ struct WindowDesc {
     bool resizable;  // false: fixed size
     bool dialog;     // a dialog or message box, transient for owner
     WindowId owner;  // 0: none
+    bool minimizeBox = false;
+    bool maximizeBox = false;
 };
 
 struct Event {
@@ -117,7 +119,11 @@ public:
     // An event already waiting, without blocking.
     virtual std::optional<Event> Poll() = 0;
 
+    // Everything at this seam is in device pixels: the screen, window
+    // rectangles, event positions, surfaces, icons and cursors.
     virtual SIZE ScreenSize() = 0;
+    // Device pixels per logical pixel of the layer: 1, 2 or 3.
+    virtual int Scale() { return 1; }
 
     virtual void CreateWindow(const WindowDesc& desc) = 0;
     virtual void DestroyWindow(WindowId id) = 0;
@@ -125,8 +131,10 @@ public:
     virtual void SetShowState(WindowId id, ShowState state, bool activate) = 0;
     virtual void MoveWindow(WindowId id, const RECT& frame, const RECT& client) = 0;
     virtual void Activate(WindowId id) = 0;
-    // The icon shown for the window (taskbar, iconified), 32-bit pixels.
-    virtual void SetIcon(WindowId id, PixelView icon) = 0;
+    // The icon shown for the window (taskbar, iconified, window switcher),
+    // 32-bit pixels with alpha: the window's own first, then larger sizes
+    // of the program's picture for desktops that show large icons.
+    virtual void SetIcon(WindowId id, std::span<const PixelView> sizes) = 0;
     // Pointer shape over the window; an empty view restores the default.
     virtual void SetCursor(WindowId id, PixelView shape, const uint8_t* mask, POINT hotSpot) = 0;
     // Shows the given part of the window's client surface.
@@ -157,5 +165,10 @@ public:
 Backend& Current();
 void Install(std::unique_ptr<Backend> backend);
 bool Installed();
+// The installed backend's scale, 1 without one.
+int Scale();
+// The scale for a desktop: GDK_SCALE when it is set (a whole number), else
+// the X resources' Xft.dpi (144 and above gives 2, 240 and above 3), else 1.
+int ChooseScale(const char* gdkScale, int xftDpi);
 
 }  // namespace backend

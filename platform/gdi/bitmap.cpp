@@ -1,4 +1,5 @@
 // Bitmap objects: decoding rows of 1, 4, 8, 24 or 32 bits into pixels.
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -72,7 +73,7 @@ std::optional<Bitmap> Decode(int width, int height, int bpp, std::span<const COL
     if (!ValidShape(width, height, bpp)) return std::nullopt;
     size_t stride = RowBytes(width, bpp);
     if (!bits.empty() && bits.size() < stride * height) return std::nullopt;
-    Bitmap b{width, height, bpp, {}};
+    Bitmap b{width, height, bpp, {}, 1};
     if (bits.empty()) {
         b.pixels.assign(static_cast<size_t>(width) * height, kBlack);
         return b;
@@ -99,19 +100,48 @@ HBITMAP CreateBitmapFromBits(int width, int height, int bitsPerPixel, std::span<
     return AddBitmap(Decode(width, height, bitsPerPixel, palette, bits));
 }
 
+HBITMAP CreateScaledBitmap(int width, int height, int scale, int bitsPerPixel, std::vector<uint32_t> pixels) {
+    if (!ValidShape(width, height, bitsPerPixel) || scale < 1 || width * scale > kMaxSide ||
+        height * scale > kMaxSide || pixels.size() != static_cast<size_t>(width) * scale * height * scale)
+        return nullptr;
+    return AddBitmap(Bitmap{width, height, bitsPerPixel, std::move(pixels), scale});
+}
+
 bool BitmapPixels(HBITMAP bmp, std::vector<uint32_t>& out, int& width, int& height) {
     const Bitmap* b = Find<Bitmap>(bmp);
     if (!b) return false;
     out = b->pixels;
-    width = b->width;
-    height = b->height;
+    width = b->PixelWidth();
+    height = b->PixelHeight();
     return true;
 }
 
-void Surface::Resize(int w, int h, uint32_t fill) {
+void Surface::Resize(int w, int h, int newScale, uint32_t fill) {
     width = w > 0 ? w : 0;
     height = h > 0 ? h : 0;
-    pixels.assign(static_cast<size_t>(width) * height, fill);
+    scale = newScale;
+    pixels.assign(static_cast<size_t>(width) * scale * height * scale, fill);
+}
+
+void Surface::SaveUnder(const RECT& part, const RECT& whole, std::vector<uint32_t>& buffer) const {
+    size_t wholeWidth = static_cast<size_t>(whole.right - whole.left) * scale;
+    buffer.resize(wholeWidth * (whole.bottom - whole.top) * scale);
+    int stride = Stride();
+    for (int y = part.top * scale; y < part.bottom * scale; ++y) {
+        const uint32_t* row = pixels.data() + static_cast<size_t>(y) * stride;
+        std::copy(row + part.left * scale, row + part.right * scale,
+                  buffer.begin() + static_cast<ptrdiff_t>((y - whole.top * scale) * wholeWidth +
+                                                          (part.left - whole.left) * scale));
+    }
+}
+
+void Surface::RestoreUnder(const RECT& whole, const std::vector<uint32_t>& buffer) {
+    size_t wholeWidth = static_cast<size_t>(whole.right - whole.left) * scale;
+    if (pixels.empty() || buffer.size() < wholeWidth * (whole.bottom - whole.top) * scale) return;
+    int stride = Stride();
+    for (int y = whole.top * scale; y < whole.bottom * scale; ++y)
+        std::copy_n(buffer.begin() + static_cast<ptrdiff_t>((y - whole.top * scale) * wholeWidth), wholeWidth,
+                    pixels.data() + static_cast<size_t>(y) * stride + whole.left * scale);
 }
 
 void Surface::Release() {
@@ -139,6 +169,10 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
 }
 
 HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {
-    if (hdc && !FindDc(hdc)) return nullptr;
-    return AddBitmap(Decode(width, height, 32, {}, {}));
+    Dc* dc = FindDc(hdc);
+    if (hdc && !dc) return nullptr;
+    int scale = dc ? ScaleOf(*dc) : backend::Scale();
+    if (!ValidShape(width, height, 32) || width * scale > kMaxSide || height * scale > kMaxSide) return nullptr;
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * scale * height * scale, kBlack);
+    return AddBitmap(Bitmap{width, height, 32, std::move(pixels), scale});
 }

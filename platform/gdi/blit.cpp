@@ -71,9 +71,12 @@ BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, in
         snapshot.assign(sc.pixels, sc.pixels + static_cast<size_t>(sc.width) * sc.height);
         source.pixels = snapshot.data();
     }
-    RECT d{x + t.origin.x, y + t.origin.y, x + t.origin.x + w, y + t.origin.y + h};
-    POINT org{sx + s->origin.x, sy + s->origin.y};
-    SIZE size{sw, sh};
+    // Each side in its own device pixels: a picture made for the scale of
+    // the destination copies 1:1, any other is stretched onto it.
+    RECT d = t.ToDevice(RECT{x, y, x + w, y + h});
+    int ss = sc.scale;
+    POINT org{(sx + s->origin.x) * ss, (sy + s->origin.y) * ss};
+    SIZE size{sw * ss, sh * ss};
 
     if (sc.mono && !t.canvas.mono) {
         uint32_t fg = t.Ink(t.dc->state.textColor), bg = t.Ink(t.dc->state.bkColor);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/backend/backend.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/objects.h"
 #include "platform/kernel/handle_table.h"
@@ -31,7 +32,7 @@ void ReleaseRefs(const DcState& s) {
 
 RECT BitmapBounds(HBITMAP bmp) {
     const Bitmap* b = Find<Bitmap>(bmp);
-    return b ? RECT{0, 0, b->width, b->height} : RECT{0, 0, 0, 0};
+    return b ? RECT{0, 0, b->PixelWidth(), b->PixelHeight()} : RECT{0, 0, 0, 0};
 }
 
 HDC AddDc(std::unique_ptr<Dc> dc) {
@@ -58,16 +59,24 @@ void DestroyDc(HDC hdc) {
 
 Dc* FindDc(HDC hdc) { return Dcs().Get(hdc); }
 
+int ScaleOf(const Dc& dc) {
+    if (dc.kind == DcKind::Surface) return dc.surface ? dc.surface->scale : 1;
+    if (dc.kind == DcKind::Memory && dc.state.bitmap != DefaultBitmap())
+        if (const Bitmap* b = Find<Bitmap>(dc.state.bitmap)) return b->scale;
+    return dc.scale;
+}
+
 bool CanvasOf(const Dc& dc, Canvas& out) {
     if (dc.kind == DcKind::Surface) {
-        if (!dc.surface || dc.surface->pixels.empty()) return false;
-        out = Canvas{dc.surface->pixels.data(), dc.surface->width, dc.surface->height, false};
+        Surface* s = dc.surface;
+        if (!s || s->pixels.empty()) return false;
+        out = Canvas{s->pixels.data(), s->width * s->scale, s->height * s->scale, false, s->scale};
         return true;
     }
     if (dc.kind == DcKind::Memory) {
         Bitmap* b = Find<Bitmap>(dc.state.bitmap);
         if (!b) return false;
-        out = Canvas{b->pixels.data(), b->width, b->height, b->Mono()};
+        out = Canvas{b->pixels.data(), b->PixelWidth(), b->PixelHeight(), b->Mono(), b->scale};
         return true;
     }
     return false;
@@ -78,8 +87,10 @@ HDC CreateSurfaceDC(Surface& surface, POINT origin, const Region& clip) {
     dc->kind = DcKind::Surface;
     dc->surface = &surface;
     dc->origin = origin;
+    dc->scale = surface.scale;
     dc->state.clip = clip;
     dc->state.clip.Intersect(RECT{0, 0, surface.width, surface.height});
+    dc->state.clip.Scale(surface.scale);
     return AddDc(std::move(dc));
 }
 
@@ -103,9 +114,11 @@ LiveCounts LiveObjects() {
 using namespace gdi;
 
 HDC CreateCompatibleDC(HDC hdc) {
-    if (hdc && !FindDc(hdc)) return nullptr;
+    Dc* like = FindDc(hdc);
+    if (hdc && !like) return nullptr;
     auto dc = std::make_unique<Dc>();
     dc->kind = DcKind::Memory;
+    dc->scale = like ? ScaleOf(*like) : backend::Scale();
     return AddDc(std::move(dc));
 }
 
@@ -229,7 +242,8 @@ static int RegionKind(const Region& r) {
 int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {
     Dc* dc = FindDc(hdc);
     if (!dc) return RGN_ERROR;
-    RECT r{left + dc->origin.x, top + dc->origin.y, right + dc->origin.x, bottom + dc->origin.y};
+    int s = ScaleOf(*dc);
+    RECT r{(left + dc->origin.x) * s, (top + dc->origin.y) * s, (right + dc->origin.x) * s, (bottom + dc->origin.y) * s};
     dc->state.clip.Intersect(r);
     return RegionKind(dc->state.clip);
 }
@@ -242,6 +256,9 @@ int GetClipBox(HDC hdc, RECT* rc) {
         return NULLREGION;
     }
     RECT b = dc->state.clip.Bounds();
-    *rc = RECT{b.left - dc->origin.x, b.top - dc->origin.y, b.right - dc->origin.x, b.bottom - dc->origin.y};
+    int s = ScaleOf(*dc);
+    // Outward, so that a clip on the device grid is never reported smaller.
+    *rc = RECT{b.left / s - dc->origin.x, b.top / s - dc->origin.y, (b.right + s - 1) / s - dc->origin.x,
+               (b.bottom + s - 1) / s - dc->origin.y};
     return RegionKind(dc->state.clip);
 }

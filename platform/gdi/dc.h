@@ -20,7 +20,7 @@ struct DcState {
     int bkMode = 2;
     POINT pos{0, 0};
     POINT brushOrg{0, 0};
-    Region clip;  // device coordinates
+    Region clip;  // device pixels
 };
 
 enum class DcKind { Surface, Memory, Info };
@@ -28,19 +28,23 @@ enum class DcKind { Surface, Memory, Info };
 struct Dc {
     DcKind kind = DcKind::Memory;
     Surface* surface = nullptr;
-    POINT origin{0, 0};  // device position of logical (0, 0)
+    POINT origin{0, 0};  // logical position on the canvas of the context's (0, 0)
+    int scale = 1;       // memory contexts: the scale of the bitmaps they are made for
     DcState state;
     std::vector<DcState> saved;
 };
 
 Dc* FindDc(HDC hdc);
+// Device pixels per logical pixel of what the context draws on.
+int ScaleOf(const Dc& dc);
 
-// Pixels a context draws on for one call.
+// Device pixels a context draws on for one call.
 struct Canvas {
     uint32_t* pixels = nullptr;
     int width = 0;
     int height = 0;
     bool mono = false;
+    int scale = 1;
 };
 // False for an information context or a context without pixels.
 bool CanvasOf(const Dc& dc, Canvas& out);

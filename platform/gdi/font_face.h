@@ -50,8 +50,11 @@ private:
     std::array<bool, 256> loaded_{};
 };
 
-// The cached face for a font object, opened on first use.
+// The cached face for a font object, opened on first use. Text is measured
+// with the face at scale 1 and drawn with the face at the canvas's scale,
+// rendered at that many times the pixel height.
 struct Font;
 FontFace& FaceOf(Font& font);
+FontFace& FaceOf(Font& font, int scale);
 
 }  // namespace gdi

@@ -87,4 +87,13 @@ FontFace& FaceOf(Font& font) {
     return *font.face;
 }
 
+FontFace& FaceOf(Font& font, int scale) {
+    if (scale == 1) return FaceOf(font);
+    if (font.scaledAt != scale) {
+        font.scaledFace = &Fonts().Get(font.pixelHeight * scale, font.bold, font.fixed);
+        font.scaledAt = scale;
+    }
+    return *font.scaledFace;
+}
+
 }  // namespace gdi

@@ -29,16 +29,22 @@ struct Font {
     bool bold = false;
     bool fixed = false;
     FontFace* face = nullptr;  // resolved on first use
+    FontFace* scaledFace = nullptr;  // the same font at scaledAt times the height
+    int scaledAt = 0;
 };
 
 // Pixels are kept as 0x00RRGGBB whatever the depth; a one-bit bitmap holds
-// only black and white.
+// only black and white. width and height are logical; the pixels are scale
+// times as many each way, so a bitmap made for the screen draws 1:1 on it.
 struct Bitmap {
     int width = 0;
     int height = 0;
     int bitsPerPixel = 32;
     std::vector<uint32_t> pixels;
+    int scale = 1;
     bool Mono() const { return bitsPerPixel == 1; }
+    int PixelWidth() const { return width * scale; }
+    int PixelHeight() const { return height * scale; }
 };
 
 struct Object {

@@ -25,7 +25,8 @@ void PlotPen(const Target& t, int x, int y, int width, uint32_t ink) {
     FillDevice(t, RECT{x0, y0, x0 + width, y0 + width}, ink);
 }
 
-// From a to b in device coordinates, b itself left out.
+// From a to b in logical canvas coordinates, b itself left out. A pen is
+// scale device pixels thick for each of its logical pixels.
 void DrawLine(const Target& t, const Pen& pen, POINT a, POINT b) {
     if (pen.style == PS_NULL || (a.x == b.x && a.y == b.y)) return;
     uint32_t ink = t.Ink(pen.color);
@@ -33,10 +34,15 @@ void DrawLine(const Target& t, const Pen& pen, POINT a, POINT b) {
         // Straight lines are spans: the frames of the whole program are made of them.
         RECT span = a.y == b.y ? (a.x < b.x ? RECT{a.x, a.y, b.x, a.y + 1} : RECT{b.x + 1, a.y, a.x + 1, a.y + 1})
                                : (a.y < b.y ? RECT{a.x, a.y, a.x + 1, b.y} : RECT{a.x, b.y + 1, a.x + 1, a.y + 1});
-        FillDevice(t, span, ink);
+        FillDevice(t, RECT{span.left * t.scale, span.top * t.scale, span.right * t.scale, span.bottom * t.scale}, ink);
         return;
     }
-    int reach = pen.width / 2 + 1;
+    // Other lines are walked on the device grid, through the middle of the
+    // logical pixels, so that slopes stay smooth at any scale.
+    int s = t.scale, width = pen.width * s;
+    a = POINT{a.x * s + s / 2, a.y * s + s / 2};
+    b = POINT{b.x * s + s / 2, b.y * s + s / 2};
+    int reach = width / 2 + 1;
     RECT box = Normalized(a.x, a.y, b.x, b.y);
     RECT clip = t.clip->Bounds();
     if (box.right + reach <= clip.left || box.left - reach >= clip.right || box.bottom + reach <= clip.top ||
@@ -47,7 +53,7 @@ void DrawLine(const Target& t, const Pen& pen, POINT a, POINT b) {
     int err = dx + dy;
     int x = a.x, y = a.y;
     while (x != b.x || y != b.y) {
-        PlotPen(t, x, y, pen.width, ink);
+        PlotPen(t, x, y, width, ink);
         int e2 = 2 * err;
         if (e2 >= dy) {
             err += dy;
@@ -116,17 +122,18 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     RECT d = t.ToDevice(Normalized(left, top, right, bottom));
     const Pen& pen = PenOf(t);
     RECT inside = d;
+    int width = pen.width * t.scale;
     if (pen.style == PS_NULL) {
         // Without an outline the brush stops one pixel short of the right and
         // bottom edges, so rectangles that share an edge do not overlap.
-        inside.right -= 1;
-        inside.bottom -= 1;
+        inside.right -= t.scale;
+        inside.bottom -= t.scale;
     } else {
-        InflateRect(&inside, -pen.width, -pen.width);
+        InflateRect(&inside, -width, -width);
     }
     uint32_t fill = 0;
     if (BrushPixel(t.dc->state.brush, fill)) FillDevice(t, inside, t.canvas.mono ? ToMono(fill) : fill);
-    if (pen.style != PS_NULL) Frame(t, d, pen.width, t.Ink(pen.color));
+    if (pen.style != PS_NULL) Frame(t, d, width, t.Ink(pen.color));
     return TRUE;
 }
 
@@ -143,7 +150,7 @@ int FrameRect(HDC hdc, const RECT* rc, HBRUSH brush) {
     Target t;
     if (!rc || !BrushPixel(brush, ink) || !OpenTarget(hdc, t)) return 0;
     if (IsRectEmpty(rc)) return 1;
-    Frame(t, t.ToDevice(*rc), 1, t.canvas.mono ? ToMono(ink) : ink);
+    Frame(t, t.ToDevice(*rc), t.scale, t.canvas.mono ? ToMono(ink) : ink);
     return 1;
 }
 
@@ -172,9 +179,10 @@ BOOL DrawFocusRect(HDC hdc, const RECT* rc) {
     Target t;
     if (!rc || !OpenTarget(hdc, t)) return FALSE;
     if (IsRectEmpty(rc)) return TRUE;
-    RECT d = t.ToDevice(*rc);
+    RECT d{rc->left + t.origin.x, rc->top + t.origin.y, rc->right + t.origin.x, rc->bottom + t.origin.y};
+    // The dots lie on the logical grid.
     auto dot = [&](int x, int y) {
-        if (((x + y) & 1) == 0 && InClip(t, x, y)) t.Row(y)[x] ^= kWhite;
+        if (((x + y) & 1) == 0) XorDevice(t, t.Cell(x, y), kWhite);
     };
     for (int x = d.left; x < d.right; ++x) {
         dot(x, d.top);
@@ -190,19 +198,19 @@ BOOL DrawFocusRect(HDC hdc, const RECT* rc) {
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF c) {
     Target t;
     if (!OpenTarget(hdc, t)) return CLR_INVALID;
-    x += t.origin.x;
-    y += t.origin.y;
+    x = (x + t.origin.x) * t.scale;
+    y = (y + t.origin.y) * t.scale;
     if (!InClip(t, x, y)) return CLR_INVALID;
     uint32_t ink = t.Ink(c);
-    t.Row(y)[x] = ink;
+    FillDevice(t, RECT{x, y, x + t.scale, y + t.scale}, ink);
     return ToColorref(ink);
 }
 
 COLORREF GetPixel(HDC hdc, int x, int y) {
     Target t;
     if (!OpenTarget(hdc, t)) return CLR_INVALID;
-    x += t.origin.x;
-    y += t.origin.y;
+    x = (x + t.origin.x) * t.scale;
+    y = (y + t.origin.y) * t.scale;
     if (!InClip(t, x, y)) return CLR_INVALID;
     return ToColorref(t.Row(y)[x]);
 }

@@ -61,6 +61,17 @@ void Region::Intersect(const RECT& r) {
     rects_.swap(next);
 }
 
+void Region::Intersect(const Region& other) {
+    // Both sides are disjoint, so the pieces are too.
+    std::vector<RECT> next;
+    for (const RECT& have : rects_)
+        for (const RECT& o : other.rects_) {
+            RECT i = RectIntersect(have, o);
+            if (!RectEmpty(i)) next.push_back(i);
+        }
+    rects_.swap(next);
+}
+
 void Region::Offset(int dx, int dy) {
     for (RECT& r : rects_) {
         r.left += dx;
@@ -68,6 +79,11 @@ void Region::Offset(int dx, int dy) {
         r.top += dy;
         r.bottom += dy;
     }
+}
+
+void Region::Scale(int factor) {
+    if (factor == 1) return;
+    for (RECT& r : rects_) r = RECT{r.left * factor, r.top * factor, r.right * factor, r.bottom * factor};
 }
 
 RECT Region::Bounds() const {

@@ -15,8 +15,12 @@ public:
     void Add(const RECT& r);
     void Subtract(const RECT& r);
     void Intersect(const RECT& r);
+    // Exact, never simplified to bounds: a clip must not grow.
+    void Intersect(const Region& other);
     void Clear() { rects_.clear(); }
     void Offset(int dx, int dy);
+    // Every coordinate times factor: logical pixels to device pixels.
+    void Scale(int factor);
 
     bool Empty() const { return rects_.empty(); }
     RECT Bounds() const;

@@ -7,6 +7,7 @@ bool OpenTarget(HDC hdc, Target& t) {
     if (!dc || !CanvasOf(*dc, t.canvas)) return false;
     t.dc = dc;
     t.origin = dc->origin;
+    t.scale = t.canvas.scale;
     t.clip = &dc->state.clip;
     return true;
 }

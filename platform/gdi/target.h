@@ -11,17 +11,23 @@
 
 namespace gdi {
 
+// Calls take logical coordinates; the canvas, the clip and every raster
+// operation work in device pixels, scale of them to a logical pixel.
 struct Target {
     Dc* dc = nullptr;
     Canvas canvas;
-    POINT origin{0, 0};
+    POINT origin{0, 0};  // logical
+    int scale = 1;
     const Region* clip = nullptr;
 
     uint32_t Ink(COLORREF c) const { return canvas.mono ? ToMono(ToPixel(c)) : ToPixel(c); }
     uint32_t* Row(int y) const { return canvas.pixels + static_cast<size_t>(y) * canvas.width; }
     RECT ToDevice(RECT r) const {
-        return RECT{r.left + origin.x, r.top + origin.y, r.right + origin.x, r.bottom + origin.y};
+        return RECT{(r.left + origin.x) * scale, (r.top + origin.y) * scale, (r.right + origin.x) * scale,
+                    (r.bottom + origin.y) * scale};
     }
+    // The device pixels of one logical pixel at logical canvas position (x, y).
+    RECT Cell(int x, int y) const { return RECT{x * scale, y * scale, (x + 1) * scale, (y + 1) * scale}; }
 };
 
 // False for a bad context or one that has nothing to draw on.
@@ -41,6 +47,6 @@ void ForEachClipped(const Target& t, const RECT& dev, F&& f) {
 
 void FillDevice(const Target& t, const RECT& dev, uint32_t pixel);
 void XorDevice(const Target& t, const RECT& dev, uint32_t mask);
-bool InClip(const Target& t, int x, int y);
+bool InClip(const Target& t, int x, int y);  // device pixels
 
 }  // namespace gdi

@@ -14,12 +14,14 @@ namespace {
 
 constexpr int kMaxFontHeight = 512;
 
+Font& FontOfDc(const Dc& dc) {
+    Font* font = Find<Font>(dc.state.font);
+    return font ? *font : *Find<Font>(GetStockObject(SYSTEM_FONT));
+}
+
 FontFace* FaceOfDc(HDC hdc) {
     Dc* dc = FindDc(hdc);
-    if (!dc) return nullptr;
-    Font* font = Find<Font>(dc->state.font);
-    if (!font) font = Find<Font>(GetStockObject(SYSTEM_FONT));
-    return &FaceOf(*font);
+    return dc ? &FaceOf(FontOfDc(*dc)) : nullptr;
 }
 
 std::string_view TextOf(LPCSTR text, int count) {
@@ -56,21 +58,27 @@ void DrawGlyph(const Target& t, const Glyph& g, int penX, int baseline, uint32_t
 }
 
 // One line at logical (x, y), y the top of the text cell; underline is the
-// index of a character to underline or npos.
+// index of a character to underline or npos. The line is laid out with the
+// logical face, so that it takes the same room at every scale; each glyph
+// comes from the face at the canvas's scale, placed where the logical one
+// would start.
 void DrawLine(const Target& t, FontFace& face, int x, int y, std::string_view text, int tabWidth, size_t underline) {
     const TEXTMETRIC& m = face.Metrics();
+    FontFace& shapes = FaceOf(FontOfDc(*t.dc), t.scale);
+    int s = t.scale;
     int dx = x + t.origin.x, dy = y + t.origin.y;
-    const DcState& s = t.dc->state;
-    uint32_t ink = t.Ink(s.textColor);
-    if (s.bkMode == OPAQUE)
-        FillDevice(t, RECT{dx, dy, dx + LineWidth(face, text, tabWidth), dy + m.tmHeight}, t.Ink(s.bkColor));
+    const DcState& state = t.dc->state;
+    uint32_t ink = t.Ink(state.textColor);
+    if (state.bkMode == OPAQUE)
+        FillDevice(t, RECT{dx * s, dy * s, (dx + LineWidth(face, text, tabWidth)) * s, (dy + m.tmHeight) * s},
+                   t.Ink(state.bkColor));
     int baseline = dy + m.tmAscent;
     int pen = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(text[i]);
         int next = AdvanceOver(face, c, pen, tabWidth);
-        DrawGlyph(t, face.GlyphOf(c), dx + pen, baseline, ink);
-        if (i == underline) FillDevice(t, RECT{dx + pen, baseline + 1, dx + next, baseline + 2}, ink);
+        DrawGlyph(t, shapes.GlyphOf(c), (dx + pen) * s, baseline * s, ink);
+        if (i == underline) FillDevice(t, RECT{(dx + pen) * s, (baseline + 1) * s, (dx + next) * s, (baseline + 2) * s}, ink);
         pen = next;
     }
 }

@@ -1,8 +1,10 @@
 #include "platform/kernel/container.h"
 
 #include <strings.h>
+#include <zlib.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "platform/kernel/container_format.h"
@@ -164,6 +166,26 @@ bool DecodeImage(std::span<const uint8_t> data, Image& out) {
     if (!r.Done()) return false;
     out = std::move(img);
     return true;
+}
+
+bool DecodeLargeImage(std::span<const uint8_t> data, Image& out) {
+    Reader r(data);
+    uint32_t encoding = r.U8();
+    r.U8();
+    size_t size = r.U32();
+    std::span<const uint8_t> body = r.Bytes(r.left());
+    if (!r.ok()) return false;
+    if (encoding == format::kLargeStored) return body.size() == size && DecodeImage(body, out);
+    // Deflate packs at most 1032 bytes into one, so a damaged size cannot ask
+    // for more memory than its data could ever fill.
+    constexpr size_t kMostDeflated = 1032;
+    if (encoding != format::kLargeDeflated || size > body.size() * kMostDeflated + 64 ||
+        body.size() > std::numeric_limits<uLong>::max())
+        return false;
+    std::vector<uint8_t> plain(size);
+    uLongf got = static_cast<uLongf>(size);
+    if (uncompress(plain.data(), &got, body.data(), static_cast<uLong>(body.size())) != Z_OK || got != size) return false;
+    return DecodeImage(plain, out);
 }
 
 bool DecodeMenu(std::span<const uint8_t> data, std::vector<MenuItem>& out) {

@@ -40,6 +40,8 @@ private:
 
 // Each decoder is false when the data breaks the stored form.
 bool DecodeImage(std::span<const uint8_t> data, Image& out);
+// A large picture: inflated when it is stored compressed, then as DecodeImage.
+bool DecodeLargeImage(std::span<const uint8_t> data, Image& out);
 bool DecodeMenu(std::span<const uint8_t> data, std::vector<MenuItem>& out);
 bool DecodeAccelerators(std::span<const uint8_t> data, std::vector<Accelerator>& out);
 bool DecodeDialog(std::span<const uint8_t> data, DialogTemplate& out);

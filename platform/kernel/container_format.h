@@ -15,6 +15,11 @@ constexpr size_t kImageHeaderSize = 12;  // u16 w, u16 h, u8 bpp, u8 flags, u16 
 constexpr uint8_t kImageHasMask = 0x01;
 constexpr int kMaxImageSide = 8192;
 constexpr int kMaxMenuDepth = 8;
+// A large picture: u8 encoding, u8 reserved, u32 size of the picture data,
+// then that data (as a picture), stored or zlib-compressed.
+constexpr size_t kLargeHeaderSize = 6;
+constexpr uint8_t kLargeStored = 0;
+constexpr uint8_t kLargeDeflated = 1;
 
 // Bytes in one stored row: rows are padded to 4 bytes.
 constexpr size_t RowBytes(int width, int bitsPerPixel) {

@@ -15,6 +15,7 @@ namespace {
 // when it loads its animation frames again and again.
 struct ImageTable {
     HandleTable<res::Image> images;
+    std::map<uint32_t, res::Image> large;  // handle -> the picture at twice the size, where stored
     std::map<std::tuple<uintptr_t, std::string>, uint32_t> loaded;  // (instance, name) -> handle
 
     explicit ImageTable(uint32_t base) : images(base) {}
@@ -22,20 +23,25 @@ struct ImageTable {
     uint32_t Load(HINSTANCE inst, res::Type type, LPCSTR name) {
         if (!inst) inst = res::ProgramInstance();
         if (!name) return 0;
-        std::string key = IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<uintptr_t>(name)) : std::string(name);
-        if (!IS_INTRESOURCE(name))
-            for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        auto k = std::make_tuple(HandleValue(inst), key);
+        auto k = std::make_tuple(HandleValue(inst), res::ResourceKey(name));
         auto it = loaded.find(k);
         if (it != loaded.end() && images.Get(it->second)) return it->second;
         auto image = std::make_unique<res::Image>();
         if (!res::FindImage(inst, type, name, *image)) return 0;
+        res::Image big;
+        bool haveLarge = res::FindLargeImage(inst, type, name, *image, big);
         uint32_t h = images.Add(std::move(image));
         if (h) loaded[k] = h;
+        if (h && haveLarge) large[h] = std::move(big);
         return h;
+    }
+    const res::Image* Large(uint32_t h) const {
+        auto it = large.find(h);
+        return it == large.end() ? nullptr : &it->second;
     }
     bool Destroy(uint32_t h) {
         if (!images.Remove(h)) return false;
+        large.erase(h);
         std::erase_if(loaded, [h](const auto& e) { return e.second == h; });
         return true;
     }
@@ -77,4 +83,10 @@ BOOL DestroyCursor(HCURSOR cursor) {
 namespace res {
 const Image* IconImage(HICON icon) { return kv::Icons().images.Get(icon); }
 const Image* CursorImage(HCURSOR cursor) { return kv::Cursors().images.Get(cursor); }
+const Image* LargeIconImage(HICON icon) {
+    return kv::Icons().images.Get(icon) ? kv::Icons().Large(static_cast<uint32_t>(HandleValue(icon))) : nullptr;
+}
+const Image* LargeCursorImage(HCURSOR cursor) {
+    return kv::Cursors().images.Get(cursor) ? kv::Cursors().Large(static_cast<uint32_t>(HandleValue(cursor))) : nullptr;
+}
 }  // namespace res

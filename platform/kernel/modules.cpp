@@ -134,6 +134,7 @@ BOOL FreeLibrary(HINSTANCE inst) {
     if (!i || inst == res::ProgramInstance()) return FALSE;
     if (--i->references == 0) {
         kv::ForgetInstanceImages(inst);
+        kv::ForgetScaledPictures(inst);
         kv::Instances().Remove(inst);
     }
     return TRUE;

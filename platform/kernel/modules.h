@@ -21,7 +21,10 @@ int LiveInstances();
 // their own with the modules and the settings file); empty restores it.
 void SetExecutablePath(const std::string& path);
 
-// Called when an instance goes away, so that cached icons forget it.
+// Called when an instance goes away, so that cached icons and pictures forget it.
 void ForgetInstanceImages(HINSTANCE inst);
+void ForgetScaledPictures(HINSTANCE inst);
+// Drops every picture kept at the screen's scale (nothing is shown).
+void DropScaledPictures();
 
 }  // namespace kv

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "platform/kernel/autostart.h"
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/locale_intl.h"
 #include "platform/kernel/profile_cache.h"
 #include "platform/kernel/profile_file.h"
 #include "platform/kernel/profile_io.h"
@@ -118,12 +120,25 @@ void BeginProfileUpdate() { profile::BeginUpdate(); }
 
 BOOL EndProfileUpdate() { return profile::EndUpdate() ? TRUE : FALSE; }
 
+// A key of the system profile; the international ones it lacks come from
+// the locale, as a system set up for that locale would have written them.
+static std::optional<std::string> SystemValue(LPCSTR section, LPCSTR key) {
+    auto value = Load(SystemProfilePath().c_str()).Get(section, key);
+    if (!value && ::strcasecmp(section, "intl") == 0) value = kv::LocaleIntlValue(key);
+    return value;
+}
+
 UINT GetProfileInt(LPCSTR section, LPCSTR key, int def) {
-    return GetPrivateProfileInt(section, key, def, SystemProfilePath().c_str());
+    if (section == nullptr || key == nullptr) return static_cast<UINT>(def);
+    const auto value = SystemValue(section, key);
+    return value ? LeadingUnsigned(*value) : static_cast<UINT>(def);
 }
 
 int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buf, int room) {
-    return GetPrivateProfileString(section, key, def, buf, room, SystemProfilePath().c_str());
+    if (buf == nullptr || room <= 0 || section == nullptr || key == nullptr)
+        return GetPrivateProfileString(section, key, def, buf, room, SystemProfilePath().c_str());
+    const auto value = SystemValue(section, key);
+    return CopyCut(value ? *value : def != nullptr ? def : "", buf, room);
 }
 
 BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value) {

@@ -38,6 +38,22 @@ bool PlainName(const std::string& name) {
     });
 }
 
+std::string& InstalledDirectoryOverride() {
+    static std::string dir;
+    return dir;
+}
+
+// The folder is the user's own to write: writable, owned by the user, and
+// not the installed program folder of a system-wide install. Root may write
+// anywhere, and one run as root must not leave a settings file behind that
+// becomes every user's default.
+bool OwnProgramFolder(const std::string& dir) {
+    struct stat st;
+    if (::stat(dir.c_str(), &st) != 0 || st.st_uid != ::geteuid() || ::access(dir.c_str(), W_OK) != 0) return false;
+    const std::string& installed = InstalledDirectoryOverride();
+    return !(st.st_uid == 0 && SameDirectory(dir, installed.empty() ? KV_INSTALL_LIBDIR : installed));
+}
+
 bool Exists(const std::string& path) {
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0;
@@ -65,18 +81,24 @@ bool ReplaceWholeFile(const std::string& path, std::string_view bytes) {
 
 std::string PerUserProgramDirectory() { return DataHome() + "/" + ProgramName(); }
 
-std::string ResolveProgramFile(const std::string& path, bool forWriting) {
+void SetInstalledProgramDirectory(const std::string& dir) { InstalledDirectoryOverride() = dir; }
+
+std::string ProgramFileWritePath(const std::string& path) {
     const std::string dir = DirectoryOf(path);
     const std::string name = path.substr(path.rfind('/') + 1);
     if (path.find('/') == std::string::npos || !PlainName(name) || !SameDirectory(dir, DirectoryOf(ExecutablePath())))
         return path;
     SweepProgramFolder(dir);
     SweepProgramFolder(PerUserProgramDirectory());
-    if (::access(dir.c_str(), W_OK) == 0) return path;
-    const std::string store = PerUserProgramDirectory();
-    const std::string copy = store + "/" + name;
+    if (OwnProgramFolder(dir)) return path;
+    return PerUserProgramDirectory() + "/" + name;
+}
+
+std::string ResolveProgramFile(const std::string& path, bool forWriting) {
+    const std::string copy = ProgramFileWritePath(path);
+    if (copy == path) return path;
     if (!forWriting) return Exists(copy) ? copy : path;
-    MakeDirectories(store);
+    MakeDirectories(PerUserProgramDirectory());
     CopyOnFirstWrite(path, copy);
     return copy;
 }

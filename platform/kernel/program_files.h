@@ -1,6 +1,7 @@
 // Files the program keeps beside its executable (settings, report). When the
-// program's directory is not writable for the user, as after a system-wide
-// install, they live in a per-user directory instead.
+// program's directory is not the user's own to write (read-only for the user,
+// owned by someone else, or the installed folder of a system-wide install,
+// even for root), they live in a per-user directory instead.
 #pragma once
 
 #include <string>
@@ -10,7 +11,7 @@ namespace kv {
 
 // The path to open for a file of the program's directory. Paths elsewhere
 // come back unchanged, and so does every path while the program's directory
-// is writable for this user. Otherwise a read takes the user's copy when
+// is the user's own. Otherwise a read takes the user's copy when
 // there is one, else the original; a write goes to the user's copy, which
 // starts as a copy of the original, so a first change keeps the rest.
 std::string ResolveProgramFile(const std::string& path, bool forWriting);
@@ -22,6 +23,14 @@ bool ReplaceWholeFile(const std::string& path, std::string_view bytes);
 
 // Where the desktop's autostart entries live: $XDG_CONFIG_HOME/autostart.
 std::string AutostartDirectory();
+
+// The file a write of path goes to, with nothing created yet: what a
+// question before a save names.
+std::string ProgramFileWritePath(const std::string& path);
+
+// Makes another folder count as the installed program folder (tests);
+// empty restores the installed one.
+void SetInstalledProgramDirectory(const std::string& dir);
 
 // Where the user's copies live: $XDG_DATA_HOME/<program name>.
 std::string PerUserProgramDirectory();

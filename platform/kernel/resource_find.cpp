@@ -1,6 +1,9 @@
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <string>
 
+#include "platform/kernel/container.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/modules.h"
 #include "platform/kernel/resources.h"
@@ -18,6 +21,24 @@ bool FindImage(HINSTANCE inst, Type type, LPCSTR name, Image& out) {
     if (type != Type::Bitmap && type != Type::Icon && type != Type::Cursor) return false;
     auto data = Lookup(inst, type, name);
     return data && DecodeImage(*data, out);
+}
+
+bool FindLargeImage(HINSTANCE inst, Type type, LPCSTR name, const Image& base, Image& out) {
+    if (type != Type::Bitmap && type != Type::Icon && type != Type::Cursor) return false;
+    auto data = Lookup(inst, LargeOf(type), name);
+    Image large;
+    if (!data || !DecodeLargeImage(*data, large)) return false;
+    if (large.width != 2 * base.width || large.height != 2 * base.height || large.bitsPerPixel != base.bitsPerPixel)
+        return false;
+    out = std::move(large);
+    return true;
+}
+
+std::string ResourceKey(LPCSTR name) {
+    if (IS_INTRESOURCE(name)) return "#" + std::to_string(reinterpret_cast<uintptr_t>(name));
+    std::string key(name);
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return key;
 }
 
 bool FindMenu(HINSTANCE inst, LPCSTR name, std::vector<MenuItem>& out) {

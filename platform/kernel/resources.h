@@ -21,6 +21,10 @@ enum class Type : uint16_t {
     Help = 8,     // reserved for help files kept as resources
 };
 
+// The type of the same picture at twice the size, for screens of two or
+// more device pixels per pixel: the picture's type with bit 8 set, same name.
+constexpr Type LargeOf(Type picture) { return static_cast<Type>(static_cast<uint16_t>(picture) | 0x100); }
+
 struct Image {
     int width = 0;
     int height = 0;
@@ -64,6 +68,11 @@ struct DialogTemplate {
 
 // Each returns false when the module has no such resource (or it is damaged).
 bool FindImage(HINSTANCE inst, Type type, LPCSTR name, Image& out);
+// The picture at twice the size of base, stored beside it; false without one
+// (or when it is damaged or not twice the size).
+bool FindLargeImage(HINSTANCE inst, Type type, LPCSTR name, const Image& base, Image& out);
+// A resource name as a key: "#123" for an integer id, else the name in lower case.
+std::string ResourceKey(LPCSTR name);
 bool FindMenu(HINSTANCE inst, LPCSTR name, std::vector<MenuItem>& out);
 bool FindAccelerators(HINSTANCE inst, LPCSTR name, std::vector<Accelerator>& out);
 bool FindDialog(HINSTANCE inst, LPCSTR name, DialogTemplate& out);
@@ -83,4 +92,7 @@ namespace res {
 // The decoded image behind an icon or cursor handle, or nullptr.
 const Image* IconImage(HICON icon);
 const Image* CursorImage(HCURSOR cursor);
+// The same at twice the size, or nullptr when the container has none.
+const Image* LargeIconImage(HICON icon);
+const Image* LargeCursorImage(HCURSOR cursor);
 }  // namespace res

@@ -121,6 +121,8 @@ std::optional<File> Parse(std::string_view text) {
         } else if (l.starts_with('#')) {
             continue;
         } else {
+            // Each "- " line is an item of its own, blank line or not.
+            if (l.starts_with("- ") && !para.empty() && !para[0].starts_with("  ")) endParagraph();
             para.push_back(l);
         }
     }

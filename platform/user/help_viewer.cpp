@@ -17,6 +17,11 @@ constexpr char kCannotOpen[] = "Cannot open the help file.";
 constexpr int kMargin = 8;
 constexpr int kBar = 16;  // scroll bar width
 constexpr int kIndent = 16;
+// The strip of buttons above the page: Back and Contents. Their Alt keys
+// are ones a program's accelerators are unlikely to take (Alt+C often is).
+constexpr int kTop = 28;
+constexpr int kButtonW = 72, kButtonH = 22;
+enum : int { kBackButton = 1, kContentsButton = 2 };
 constexpr COLORREF kLinkColour = RGB(0, 128, 0);
 
 enum class Face { Body, Bold, Title, Fixed };
@@ -75,8 +80,9 @@ RECT Client() {
     return c;
 }
 
-int PageHeight() { return std::max<int>(Client().bottom - viewer.lineHeight, viewer.lineHeight); }
-int MaxScroll() { return std::max<int>(viewer.height - Client().bottom, 0); }
+int PageBottom() { return std::max<int>(Client().bottom - kTop, 0); }  // the page's height
+int PageHeight() { return std::max<int>(PageBottom() - viewer.lineHeight, viewer.lineHeight); }
+int MaxScroll() { return std::max<int>(viewer.height - PageBottom(), 0); }
 
 // Word-wraps the spans of one paragraph from x0 to right, starting at *y.
 void Flow(HDC dc, const std::vector<Span>& spans, int x0, int right, int* y) {
@@ -107,6 +113,35 @@ void Flow(HDC dc, const std::vector<Span>& spans, int x0, int right, int* y) {
     *y += h;
 }
 
+// A preformatted line wider than the page is broken at a blank, and goes on
+// under its last column, so a table's right column stays a column.
+void FlowFixed(HDC dc, const std::string& line, int right, int* y) {
+    int fh = LineHeight(dc, Face::Fixed);
+    int charW = std::max(Width(dc, Face::Fixed, "M"), 1);
+    size_t room = static_cast<size_t>(std::max((right - kMargin) / charW, 8));
+    size_t lead = line.find_first_not_of(' ');
+    size_t hang = lead == std::string::npos ? 0 : lead + 2;
+    for (size_t i = 2; i < line.size(); ++i)
+        if (line[i] != ' ' && line[i - 1] == ' ' && line[i - 2] == ' ') hang = i;
+    if (hang > room / 2) hang = lead == std::string::npos ? 0 : lead + 2;
+    std::string rest = line;
+    for (;;) {
+        if (rest.size() <= room) {
+            viewer.runs.push_back(Run{rest, Face::Fixed, kMargin, *y, Width(dc, Face::Fixed, rest), fh, -1, false});
+            *y += fh;
+            return;
+        }
+        size_t cut = rest.rfind(' ', room);
+        if (cut == std::string::npos || cut <= hang) cut = room;
+        std::string head = rest.substr(0, cut);
+        viewer.runs.push_back(Run{head, Face::Fixed, kMargin, *y, Width(dc, Face::Fixed, head), fh, -1, false});
+        *y += fh;
+        size_t next = rest.find_first_not_of(' ', cut);
+        if (next == std::string::npos) return;
+        rest = std::string(hang, ' ') + rest.substr(next);
+    }
+}
+
 void Layout() {
     viewer.runs.clear();
     viewer.linkTopics.clear();
@@ -123,11 +158,7 @@ void Layout() {
         y += th + viewer.lineHeight / 2;
         for (const Paragraph& p : t.paragraphs) {
             if (p.kind == Paragraph::Kind::Preformatted) {
-                int fh = LineHeight(dc, Face::Fixed);
-                for (const std::string& l : p.lines) {
-                    viewer.runs.push_back(Run{l, Face::Fixed, kMargin, y, Width(dc, Face::Fixed, l), fh, -1, false});
-                    y += fh;
-                }
+                for (const std::string& l : p.lines) FlowFixed(dc, l, right, &y);
             } else if (p.kind == Paragraph::Kind::Item) {
                 viewer.runs.push_back(Run{"", Face::Body, kMargin + 4, y, 4, viewer.lineHeight, -1, true});
                 Flow(dc, p.spans, kMargin + kIndent, right, &y);
@@ -152,6 +183,7 @@ void ShowTopic(int topic, bool remember) {
     viewer.focused = -1;
     Layout();
     SetWindowText(viewer.hwnd, ("Help - " + viewer.file->topics[topic].title).c_str());
+    EnableWindow(GetDlgItem(viewer.hwnd, kBackButton), !viewer.history.empty());
     Redraw();
 }
 
@@ -162,7 +194,9 @@ void ScrollTo(int y) {
     Redraw();
 }
 
-RECT LinkRect(const Run& r) { return RECT{r.x, r.y - viewer.scroll, r.x + r.width, r.y + r.height - viewer.scroll}; }
+// Where a run of the document is in the client area.
+int ClientY(int docY) { return docY - viewer.scroll + kTop; }
+RECT LinkRect(const Run& r) { return RECT{r.x, ClientY(r.y), r.x + r.width, ClientY(r.y) + r.height}; }
 
 // Tab moves the focus from link to link, scrolling it into view.
 void FocusLink(int dir) {
@@ -172,7 +206,7 @@ void FocusLink(int dir) {
     for (const Run& r : viewer.runs)
         if (r.link == viewer.focused) {
             if (r.y < viewer.scroll) ScrollTo(r.y - kMargin);
-            else if (r.y + r.height > viewer.scroll + Client().bottom) ScrollTo(r.y + r.height - Client().bottom + kMargin);
+            else if (r.y + r.height > viewer.scroll + PageBottom()) ScrollTo(r.y + r.height - PageBottom() + kMargin);
             break;
         }
     Redraw();
@@ -189,35 +223,63 @@ void Back() {
     ShowTopic(t, false);
 }
 
+void Contents() { ShowTopic(0, true); }
+
 RECT ThumbRect() {
     RECT c = Client();
-    int track = c.bottom;
+    int track = PageBottom();
     int total = std::max(viewer.height, 1);
-    int h = std::max(track * c.bottom / std::max(total, c.bottom), 8);
+    int h = std::max(track * track / std::max(total, std::max(track, 1)), 8);
     int top = MaxScroll() ? (track - h) * viewer.scroll / MaxScroll() : 0;
-    return RECT{c.right - kBar, top, c.right, top + h};
+    return RECT{c.right - kBar, kTop + top, c.right, kTop + top + h};
+}
+
+void CreateButtons(HWND hwnd) {
+    const std::pair<int, const char*> buttons[] = {{kBackButton, "&Back"}, {kContentsButton, "C&ontents"}};
+    int x = kMargin;
+    for (const auto& [id, text] : buttons) {
+        CreateWindow("button", text, WS_CHILD | WS_VISIBLE, x, (kTop - kButtonH) / 2, kButtonW, kButtonH, hwnd,
+                     HandleFromValue<HMENU>(static_cast<uintptr_t>(id)), nullptr, nullptr);
+        x += kButtonW + 4;
+    }
+}
+
+// A click on a button leaves the keys with the page.
+void Command(int id) {
+    if (id == kBackButton) Back();
+    if (id == kContentsButton) Contents();
+    SetFocus(viewer.hwnd);
 }
 
 void Paint() {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(viewer.hwnd, &ps);
     RECT c = Client();
-    RECT page{0, 0, c.right - kBar, c.bottom};
+    RECT strip{0, 0, c.right, kTop};
+    FillRect(dc, &strip, GetStockObject(LTGRAY_BRUSH));
+    RECT page{0, kTop, c.right - kBar, c.bottom};
     FillRect(dc, &page, GetStockObject(WHITE_BRUSH));
     SetBkMode(dc, TRANSPARENT);
-    for (const Run& r : viewer.runs) {
-        int y = r.y - viewer.scroll;
-        if (y + r.height < 0 || y > c.bottom) continue;
+    int saved = SaveDC(dc);
+    IntersectClipRect(dc, 0, kTop, c.right - kBar, c.bottom);
+    for (size_t i = 0; i < viewer.runs.size(); ++i) {
+        const Run& r = viewer.runs[i];
+        int y = ClientY(r.y);
+        if (y + r.height < kTop || y > c.bottom) continue;
         if (r.bullet) {
             RECT b{r.x, y + r.height / 2 - 2, r.x + 4, y + r.height / 2 + 2};
             FillRect(dc, &b, GetStockObject(BLACK_BRUSH));
             continue;
         }
         SelectObject(dc, FontOf(r.face));
-        SetTextColor(dc, r.link >= 0 ? kLinkColour : RGB(0, 0, 0));
+        SetTextColor(dc, r.link >= 0 ? kLinkColour : GetSysColor(COLOR_WINDOWTEXT));
         TextOut(dc, r.x, y, r.text.c_str(), static_cast<int>(r.text.size()));
         if (r.link >= 0) {
-            int w = r.text.ends_with(' ') ? r.width - Width(dc, r.face, " ") : r.width;
+            // One line under a link: its blanks are underlined too, but for
+            // the one after its last word on the line.
+            const Run* next = i + 1 < viewer.runs.size() ? &viewer.runs[i + 1] : nullptr;
+            bool goesOn = next && next->link == r.link && next->y == r.y;
+            int w = r.text.ends_with(' ') && !goesOn ? r.width - Width(dc, r.face, " ") : r.width;
             SelectObject(dc, FontOf(r.face));
             HPEN pen = CreatePen(PS_SOLID, 1, kLinkColour);
             HGDIOBJ old = SelectObject(dc, pen);
@@ -231,7 +293,8 @@ void Paint() {
             DrawFocusRect(dc, &f);
         }
     }
-    RECT track{c.right - kBar, 0, c.right, c.bottom};
+    RestoreDC(dc, saved);
+    RECT track{c.right - kBar, kTop, c.right, c.bottom};
     FillRect(dc, &track, GetStockObject(LTGRAY_BRUSH));
     if (MaxScroll() > 0) {
         RECT thumb = ThumbRect();
@@ -243,6 +306,7 @@ void Paint() {
 
 void Click(int x, int y) {
     RECT c = Client();
+    if (y < kTop) return;
     if (x >= c.right - kBar) {
         RECT thumb = ThumbRect();
         if (y < thumb.top) ScrollTo(viewer.scroll - PageHeight());
@@ -279,7 +343,13 @@ LRESULT CALLBACK ViewerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_PAINT: Paint(); return 0;
     case WM_SIZE: Layout(); return 0;
+    case WM_COMMAND: Command(LOWORD(wParam)); return 0;
     case WM_KEYDOWN: Key(wParam); return 0;
+    case WM_SYSCHAR:
+        if (wParam == 'b' || wParam == 'B') Command(kBackButton);
+        else if (wParam == 'o' || wParam == 'O') Command(kContentsButton);
+        else return DefWindowProc(hwnd, msg, wParam, lParam);
+        return 0;
     case WM_LBUTTONDOWN: Click(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))); return 0;
     case WM_MOUSEWHEEL: {
         int notches = static_cast<short>(HIWORD(wParam)) / 120;
@@ -304,6 +374,7 @@ bool EnsureWindow() {
     HWND hwnd = CreateWindow(kClass, "Help", WS_OVERLAPPEDWINDOW, (GetSystemMetrics(SM_CXSCREEN) - w) / 2,
                              (GetSystemMetrics(SM_CYSCREEN) - h) / 2, w, h, nullptr, nullptr, nullptr, nullptr);
     viewer.hwnd = hwnd;
+    if (hwnd) CreateButtons(hwnd);
     return hwnd != nullptr;
 }
 
@@ -318,6 +389,7 @@ View Current() {
     v.scroll = viewer.scroll;
     v.maxScroll = MaxScroll();
     v.focusedLink = viewer.focused;
+    for (const Run& r : viewer.runs) v.right = std::max(v.right, r.x + r.width);
     // A link of several words is found by its first.
     for (const Run& r : viewer.runs)
         if (r.link == static_cast<int>(v.links.size())) v.links.push_back(View::Link{LinkRect(r), viewer.linkTopics[r.link]});

@@ -16,6 +16,7 @@ struct View {
     int scroll = 0;       // pixels scrolled
     int maxScroll = 0;
     int focusedLink = -1;
+    int right = 0;        // where the widest line of the topic ends
     struct Link {
         RECT rect;  // of its first word, client coordinates, as shown
         int topic;

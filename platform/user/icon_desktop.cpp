@@ -1,6 +1,8 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
+#include "platform/gdi/resample.h"
+#include "platform/kernel/kernel.h"
 #include "platform/kernel/resources.h"
 #include "platform/user/window.h"
 
@@ -41,20 +43,73 @@ static std::vector<uint32_t> ToArgb(const res::Image& img) {
     return out;
 }
 
+struct Argb {
+    std::vector<uint32_t> pixels;
+    int width = 0;
+    int height = 0;
+    backend::PixelView View() const { return {pixels.data(), width, height, width}; }
+};
+
+// The picture at scale times its size: the large one at 2, else the picture
+// with each pixel repeated (icons and cursors have 16 colours or fewer).
+static Argb AtScale(const res::Image& base, const res::Image* large, int scale) {
+    const res::Image& from = large && scale == 2 ? *large : base;
+    Argb a{ToArgb(from), from.width, from.height};
+    int w = base.width * scale, h = base.height * scale;
+    if (a.width != w || a.height != h) a = Argb{gdi::Resample(a.pixels, a.width, a.height, w, h, false), w, h};
+    return a;
+}
+
 bool IconPixels(HICON icon, std::vector<uint32_t>& argb, int& width, int& height) {
     const res::Image* img = res::IconImage(icon);
     if (!img) return false;
-    argb = ToArgb(*img);
-    width = img->width;
-    height = img->height;
+    Argb a = AtScale(*img, res::LargeIconImage(icon), backend::Scale());
+    argb = std::move(a.pixels);
+    width = a.width;
+    height = a.height;
     return true;
+}
+
+// The program's own picture at the launcher's sizes, icons named
+// "DESKTOP48" and so on in its resources, so that a desktop showing large
+// icons shows the picture of the menu rather than the small face scaled up.
+static const std::vector<std::pair<std::vector<uint32_t>, SIZE>>& DesktopSizes() {
+    static const auto sizes = [] {
+        std::vector<std::pair<std::vector<uint32_t>, SIZE>> out;
+        for (const char* name : {"DESKTOP48", "DESKTOP64", "DESKTOP128", "DESKTOP256"}) {
+            // Already at the sizes desktops ask for: never scaled.
+            if (const res::Image* img = res::IconImage(LoadIcon(res::ProgramInstance(), name)))
+                out.push_back({ToArgb(*img), SIZE{img->width, img->height}});
+        }
+        return out;
+    }();
+    return sizes;
 }
 
 void ShowIconOnDesktop(uint32_t windowId, HICON icon) {
     std::vector<uint32_t> argb;
     int width = 0, height = 0;
-    if (IconPixels(icon, argb, width, height))
-        backend::Current().SetIcon(windowId, backend::PixelView{argb.data(), width, height, width});
+    if (!IconPixels(icon, argb, width, height)) return;
+    std::vector<backend::PixelView> views{backend::PixelView{argb.data(), width, height, width}};
+    for (const auto& [pixels, size] : DesktopSizes())
+        views.push_back(backend::PixelView{pixels.data(), size.cx, size.cy, size.cx});
+    backend::Current().SetIcon(windowId, views);
+}
+
+void ShowCursorOnDesktop(uint32_t windowId, HCURSOR cursor) {
+    const res::Image* img = res::CursorImage(cursor);
+    if (!img) return;
+    int scale = backend::Scale();
+    Argb argb = AtScale(*img, res::LargeCursorImage(cursor), scale);
+    // The backend takes a mask of one bit per pixel, 1 = transparent.
+    size_t stride = ((static_cast<size_t>(argb.width) + 31) / 32) * 4;
+    std::vector<uint8_t> mask(stride * argb.height, 0);
+    for (int y = 0; y < argb.height; ++y)
+        for (int x = 0; x < argb.width; ++x)
+            if ((argb.pixels[static_cast<size_t>(y) * argb.width + x] >> 24) == 0)
+                mask[y * stride + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+    backend::Current().SetCursor(windowId, argb.View(), mask.data(),
+                                 POINT{img->hotSpot.x * scale, img->hotSpot.y * scale});
 }
 
 }  // namespace user

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "platform/backend/backend.h"
 #include "platform/kernel/layer_state.h"
 #include "platform/user/focus.h"
 #include "platform/user/hooks.h"
@@ -156,8 +157,19 @@ static void DesktopShowChange(const backend::Event& e, bool iconified) {
     Post(MSG{w->handle, WM_SYSCOMMAND, iconified ? SC_MINIMIZE : SC_RESTORE, 0, GetTickCountNow(), {0, 0}});
 }
 
-void HandleEvent(const backend::Event& e) {
+// Positions come in device pixels; the layer and the program work in
+// logical ones.
+static backend::Event ToLogical(backend::Event e) {
+    int s = backend::Scale();
+    auto down = [s](int v) { return v >= 0 ? v / s : -((-v + s - 1) / s); };
+    e.x = down(e.x);
+    e.y = down(e.y);
+    return e;
+}
+
+void HandleEvent(const backend::Event& device) {
     using K = backend::Event::Kind;
+    const backend::Event e = ToLogical(device);
     switch (e.kind) {
     case K::KeyDown:
         keyDown[e.vk & 0xFF] = true;

@@ -8,7 +8,6 @@
 #include "platform/user/menu_draw.h"
 #include "platform/user/painting.h"
 #include "platform/user/queue.h"
-#include "platform/user/save_under.h"
 #include "platform/user/user.h"
 
 namespace user {
@@ -20,7 +19,8 @@ struct Level {
     PopupLayout layout;
     POINT origin{0, 0};
     int sel = -1;
-    SavedUnder under;
+    RECT saved{};                 // the part of the surface beneath, clipped to it
+    std::vector<uint32_t> under;  // its pixels, row by row
 
     RECT Frame() const { return RECT{origin.x, origin.y, origin.x + layout.size.cx, origin.y + layout.size.cy}; }
 };
@@ -45,6 +45,18 @@ Menu* BarOf(const Tracker& t) {
     return w ? FindMenu(w->menu) : nullptr;
 }
 
+void SaveUnder(Window& top, Level& lv) {
+    lv.saved = gdi::RectIntersect(lv.Frame(), RECT{0, 0, top.surface.width, top.surface.height});
+    lv.under.clear();
+    if (!top.surface.pixels.empty()) top.surface.SaveUnder(lv.saved, lv.saved, lv.under);
+}
+
+void RestoreUnder(Window& top, const Level& lv) {
+    if (top.surface.pixels.empty()) return;
+    top.surface.RestoreUnder(lv.saved, lv.under);
+    top.damage.Add(lv.saved);
+}
+
 void Redraw(Tracker& t, size_t level) {
     Window* top = TopOf(t);
     Level& lv = t.levels[level];
@@ -54,7 +66,7 @@ void Redraw(Tracker& t, size_t level) {
 void CloseAbove(Tracker& t, size_t keep) {
     Window* top = TopOf(t);
     while (t.levels.size() > keep) {
-        top->damage.Add(t.levels.back().under.Restore(top->surface));
+        RestoreUnder(*top, t.levels.back());
         t.levels.pop_back();
     }
 }
@@ -87,7 +99,7 @@ void OpenPopup(Tracker& t, HMENU menu, int index, POINT wish, std::optional<int>
     lv.layout = LayoutPopup(*m);
     lv.origin = Fit(*top, lv.layout.size, wish, alternativeRight);
     lv.sel = selectFirst ? FirstSelectable(*m) : -1;
-    lv.under.Save(top->surface, lv.Frame());
+    SaveUnder(*top, lv);
     t.levels.push_back(std::move(lv));
     Redraw(t, t.levels.size() - 1);
 }
@@ -312,11 +324,14 @@ void Repair(Tracker& t) {
     Window* top = TopOf(t);
     if (t.drawn.Empty() || !top) return;
     if (!top->surface.pixels.empty()) {
-        for (const RECT& r : t.drawn.Rects())
-            for (int y = r.top; y < r.bottom; ++y)
-                for (int x = r.left; x < r.right; ++x)
-                    for (Level& lv : t.levels)
-                        if (lv.under.Take(top->surface, x, y)) break;
+        // Each drawn pixel belongs to the lowest popup that covers it.
+        gdi::Region left = t.drawn;
+        for (Level& lv : t.levels) {
+            gdi::Region mine = left;
+            mine.Intersect(lv.saved);
+            for (const RECT& r : mine.Rects()) top->surface.SaveUnder(r, lv.saved, lv.under);
+            left.Subtract(lv.saved);
+        }
         DrawBar(*top, t.barSel);
         for (size_t l = 0; l < t.levels.size(); ++l) Redraw(t, l);
     }

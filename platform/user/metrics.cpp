@@ -4,8 +4,9 @@
 // Fixed metrics of the layer's window frames and controls.
 int GetSystemMetrics(int index) {
     switch (index) {
-    case SM_CXSCREEN: return backend::Current().ScreenSize().cx;
-    case SM_CYSCREEN: return backend::Current().ScreenSize().cy;
+    // The program sees logical pixels: the screen's device pixels over the scale.
+    case SM_CXSCREEN: return backend::Current().ScreenSize().cx / backend::Scale();
+    case SM_CYSCREEN: return backend::Current().ScreenSize().cy / backend::Scale();
     case SM_CXVSCROLL: return 16;
     case SM_CYHSCROLL: return 16;
     case SM_CYCAPTION: return 20;

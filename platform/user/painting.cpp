@@ -6,6 +6,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/pixel.h"
 #include "platform/gdi/sys_colors.h"
+#include "platform/kernel/modules.h"
 #include "platform/user/controls/controls.h"
 #include "platform/user/menu.h"
 #include "platform/user/menu_draw.h"
@@ -46,8 +47,10 @@ void EnsureSurface(Window& top) {
     RECT c = ClientRect(top);
     int w = c.right;
     int h = c.bottom + FrameOf(top).menuBar;
-    if (top.surface.width == w && top.surface.height == h && !top.surface.pixels.empty()) return;
-    top.surface.Resize(w, h, gdi::ToPixel(gdi::SysColor(COLOR_BTNFACE)));
+    int scale = backend::Scale();
+    if (top.surface.width == w && top.surface.height == h && top.surface.scale == scale && !top.surface.pixels.empty())
+        return;
+    top.surface.Resize(w, h, scale, gdi::ToPixel(gdi::SysColor(COLOR_BTNFACE)));
     InvalidateWhole(top, true, true);
     MarkDamaged(top, RECT{0, 0, w, h});
     DrawBar(top, -1);
@@ -76,7 +79,9 @@ void PresentDamage() {
         }
         RECT b = w.damage.Bounds();
         w.damage.Clear();
-        backend::Current().Present(static_cast<backend::WindowId>(h), w.surface.View(), b);
+        int s = w.surface.scale;
+        backend::Current().Present(static_cast<backend::WindowId>(h), w.surface.View(),
+                                   RECT{b.left * s, b.top * s, b.right * s, b.bottom * s});
     });
 }
 
@@ -96,6 +101,7 @@ void SetIconicFromDesktop(Window& w, bool iconic) {
         // The largest saving of a program minimized all day: no pixels kept.
         w.surface.Release();
         w.damage.Clear();
+        kv::DropScaledPictures();
     } else {
         EnsureSurface(w);
     }
@@ -115,13 +121,11 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     POINT o = user::SurfaceOrigin(*w);
     gdi::Region invalid = w->invalid;
     invalid.Offset(o.x, o.y);
-    // The clip stays exact: a region built with Add may fall back to its
-    // bounds and would then paint over the children.
+    // The visible area cut to each invalid rectangle, not to their bounds:
+    // what lies between them was not asked for and is not erased, so
+    // drawing there would lay new text over old.
     gdi::Region paint = clip;
-    if (invalid.Empty())
-        paint.Clear();
-    else
-        paint.Intersect(invalid.Bounds());
+    paint.Intersect(invalid);
     bool erase = w->erase;
     w->invalid.Clear();
     w->erase = false;

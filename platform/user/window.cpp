@@ -101,16 +101,23 @@ LRESULT Send(Window& w, UINT msg, WPARAM wParam, LPARAM lParam) {
     return w.proc ? w.proc(w.handle, msg, wParam, lParam) : 0;
 }
 
+static RECT ToDevicePixels(const RECT& r) {
+    int s = backend::Scale();
+    return RECT{r.left * s, r.top * s, r.right * s, r.bottom * s};
+}
+
 static backend::WindowDesc DescOf(const Window& w) {
     backend::WindowDesc s;
     s.id = static_cast<backend::WindowId>(HandleValue(w.handle));
     s.title = w.text;
-    s.frame = w.rect;
+    s.frame = ToDevicePixels(w.rect);
     Frame f = FrameOf(w);
-    s.client = RECT{w.rect.left + f.left, w.rect.top + f.top + f.caption, w.rect.right - f.right,
-                    w.rect.bottom - f.bottom};
+    s.client = ToDevicePixels(RECT{w.rect.left + f.left, w.rect.top + f.top + f.caption, w.rect.right - f.right,
+                                   w.rect.bottom - f.bottom});
     s.resizable = (w.style & WS_THICKFRAME) != 0;
     s.dialog = (w.style & WS_POPUP) != 0;
+    s.minimizeBox = (w.style & WS_MINIMIZEBOX) != 0;
+    s.maximizeBox = (w.style & WS_MAXIMIZEBOX) != 0;
     s.owner = static_cast<backend::WindowId>(HandleValue(w.owner));
     return s;
 }
@@ -126,6 +133,7 @@ void EnsureBackendWindow(Window& w) {
     backend::Current().CreateWindow(DescOf(w));
     w.backendCreated = true;
     ClassIconChanged(*w.cls);
+    if (w.cls->cursor) ShowCursorOnDesktop(static_cast<backend::WindowId>(HandleValue(w.handle)), w.cls->cursor);
 }
 
 void ClassIconChanged(const WindowClass& cls) {

@@ -94,7 +94,10 @@ bool ReallyVisible(const Window& w);
 void EnsureBackendWindow(Window& w);
 // Shows an icon for a top-level window on the desktop (taskbar, iconified).
 void ShowIconOnDesktop(uint32_t windowId, HICON icon);
-// The icon's 0xAARRGGBB pixels, transparent where its mask is set.
+// The pointer's shape over a top-level window.
+void ShowCursorOnDesktop(uint32_t windowId, HCURSOR cursor);
+// The icon's 0xAARRGGBB pixels at the screen's scale, transparent where its
+// mask is set.
 bool IconPixels(HICON icon, std::vector<uint32_t>& argb, int& width, int& height);
 
 // Painting bookkeeping

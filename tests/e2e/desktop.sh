@@ -1,6 +1,7 @@
 # Starts a private desktop: Xvfb on a free display and openbox with the
 # tests' configuration. Sourced by the e2e runner and the idle benchmark.
-# desktop_start LOGDIR sets DISPLAY; desktop_stop ends what it started.
+# desktop_start LOGDIR [WIDTHxHEIGHT] sets DISPLAY; desktop_stop ends what it
+# started.
 
 desktop_pids=()
 
@@ -14,9 +15,9 @@ desktop_stop() {
 }
 
 desktop_start() {
-    local logs=$1 wm="" _
+    local logs=$1 size=${2:-1024x768} wm="" _
     # Xvfb picks a free display itself and writes its number to descriptor 1.
-    Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp >"$logs/display" 2>"$logs/xvfb.log" &
+    Xvfb -displayfd 1 -screen 0 "${size}x24" -nolisten tcp >"$logs/display" 2>"$logs/xvfb.log" &
     desktop_pids+=($!)
     for _ in $(seq 100); do
         [ -s "$logs/display" ] && break

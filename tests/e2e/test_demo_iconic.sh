@@ -7,7 +7,9 @@ win=$(wait_window "Kestravoln Demo") || { fail "no demo window"; return; }
 wait_state "$win" Iconic || fail "not iconic at start: $(wm_state "$win")"
 expect "hidden at start" "$(hidden "$win")" yes
 expect "icon text" "$(icon_title "$win")" "Kestravoln Demo"
-sleep 0.3
+# Shown within its first seconds, an iconic start counts as a hint the window
+# manager ignored (mutter takes it, then shows the window all the same).
+sleep 3.5
 expect "no state event for its own request" "$(count_log "$log" '^(iconified|restored)$')" 0
 
 xdotool windowactivate --sync "$win"

@@ -77,3 +77,48 @@ grep -q "^run=.*$dir/kestravo.exe" "$home/config/kestravoln/system.ini" || fail 
 sed -i 's/^normautostart=1/normautostart=0/' "$ini"
 run_program autostart-off
 expect "autostart entries after turning it off" "$(ls "$autostart" | wc -l)" 0
+
+# Save as on the Keyboard Activity dialog asks about the user's own copy
+# and writes it there.
+start kestravoln-save "${as_user[@]}" env -u XDG_RUNTIME_DIR HOME="$home" XDG_CONFIG_HOME="$home/config" \
+    XDG_DATA_HOME="$home/data" "$prefix/bin/kestravoln"
+save_pid=$START_PID
+win=$(timeout 10 xdotool search --sync --classname '^kestravoln$' 2>/dev/null | head -1)
+if [ -n "$win" ]; then
+    xdotool windowactivate --sync "$win" 2>/dev/null
+    xdotool key --clearmodifiers alt+f d
+    if dlg=$(wait_window "Keyboard Activity" 10); then
+        xdotool key --clearmodifiers alt+s
+        if box=$(wait_window Kestravoln 10); then
+            sleep 0.5
+            screenshot "$box" save-as-question >/dev/null
+            xdotool key Return
+            sleep 0.5
+        else
+            fail "no Save as question"
+        fi
+    else
+        fail "no Keyboard Activity dialog"
+    fi
+fi
+kill "$save_pid" && wait "$save_pid" 2>/dev/null
+[ -f "$home/data/kestravoln/active01.txt" ] || fail "the report is not in the user's folder"
+[ -e "$dir/active01.txt" ] && fail "the report was written into the read-only program folder"
+
+# Root may write the folder, but one that belongs to someone else is still
+# not written by running the program: root gets per-user files too.
+if [ "$(id -u)" -eq 0 ]; then
+    chmod -R u+w "$dir"
+    chown nobody "$dir"
+    roothome=$tmp/roothome
+    mkdir -p "$roothome"
+    start kestravoln-root env -u XDG_RUNTIME_DIR HOME="$roothome" XDG_CONFIG_HOME="$roothome/config" \
+        XDG_DATA_HOME="$roothome/data" "$prefix/bin/kestravoln"
+    root_pid=$START_PID
+    timeout 10 xdotool search --sync --classname '^kestravoln$' >/dev/null 2>&1
+    sleep 0.5
+    kill "$root_pid" && wait "$root_pid" 2>/dev/null
+    [ -f "$roothome/data/kestravoln/kestravo.ini" ] || fail "root's settings are not in root's own folder"
+    [ -e "$dir/kestravo.ini" ] && fail "running as root wrote into another user's program folder"
+    chown root "$dir"
+fi

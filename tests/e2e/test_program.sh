@@ -18,7 +18,10 @@ wait_state "$win" Iconic || fail "not minimized at start: $(wm_state "$win")"
 sleep 1.5
 first=$(net_title "$win")
 [[ $first =~ ^Next\ Break:\ 00:00:[0-9]{2}$ ]] || fail "caption: \"$first\""
-expect "icon text follows the caption" "$(icon_title "$win")" "$first"
+# The two reads may straddle a tick: read again once the caption is steady.
+icon=$(icon_title "$win")
+[ "$icon" = "$first" ] || { first=$(net_title "$win"); icon=$(icon_title "$win"); }
+expect "icon text follows the caption" "$icon" "$first"
 sleep 2.2
 second=$(net_title "$win")
 [ "$second" != "$first" ] || fail "the countdown caption did not change: \"$second\""

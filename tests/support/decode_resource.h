@@ -9,6 +9,11 @@
 
 // False when the bytes do not decode; types kept as raw bytes always do.
 inline bool DecodeResource(res::Type type, std::span<const uint8_t> bytes) {
+    if (type == res::LargeOf(res::Type::Bitmap) || type == res::LargeOf(res::Type::Icon) ||
+        type == res::LargeOf(res::Type::Cursor)) {
+        res::Image image;
+        return res::DecodeLargeImage(bytes, image);
+    }
     switch (type) {
         case res::Type::Bitmap:
         case res::Type::Icon:

@@ -116,8 +116,9 @@ void ModalScript::Click(HWND control, int x, int y) {
     e.kind = backend::Event::Kind::ButtonDown;
     e.window = static_cast<backend::WindowId>(HandleValue(top));
     e.button = 1;
-    e.x = static_cast<int>(r.left - origin.x) + x;
-    e.y = static_cast<int>(r.top - origin.y) + y;
+    const int scale = backend::Scale();
+    e.x = (static_cast<int>(r.left - origin.x) + x) * scale;
+    e.y = (static_cast<int>(r.top - origin.y) + y) * scale;
     desk_.Inject(e);
     e.kind = backend::Event::Kind::ButtonUp;
     desk_.Inject(e);

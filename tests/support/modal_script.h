@@ -39,7 +39,8 @@ public:
     // Input to the active window, as the desktop delivers it.
     void Key(UINT vk, UINT ch = 0, bool alt = false);
     void AltKey(char letter);
-    // A left click in the middle of a control, or at a point of it (client coordinates).
+    // A left click in the middle of a control, or at a point of it (client
+    // coordinates), delivered at the device pixel under it.
     void Click(HWND control);
     void Click(HWND control, int x, int y);
     // The presented pixel (0x00RRGGBB) of a top-level window at a client

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/main_window.h"
+#include "app/typing_pause.h"
 #include "exercises/modules.h"
 #include "settings/settings_file.h"
 #include "platform/kernel/instance.h"
@@ -16,8 +17,9 @@ namespace fs = std::filesystem;
 
 namespace kvtest {
 
-Program::Program(const std::string& ini, int hour, int minute, int second, int screenW, int screenH) {
+Program::Program(const std::string& ini, int hour, int minute, int second, int screenW, int screenH, int scale) {
     be_ = &headless::Install(screenW, screenH);
+    be_->SetScale(scale);
     be_->SetTimeOfDay(hour, minute, second);
     for (const auto& e : fs::directory_iterator(KV_APP_DIR)) {
         if (e.path().extension() == ".dll" || e.path().extension() == ".hlp")
@@ -25,6 +27,9 @@ Program::Program(const std::string& ini, int hour, int minute, int second, int s
     }
     if (!ini.empty()) std::ofstream(dir_ / "kestravo.ini") << ini;
     setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+    // The 12-hour clock with "am" and "pm", whatever the machine's locale says.
+    fs::create_directories(dir_ / "config/kestravoln");
+    std::ofstream(dir_ / "config/kestravoln/system.ini") << "[intl]\niTime=0\ns1159=am\ns2359=pm\n";
     kv::SetInstanceLockPath((dir_ / "lock").string());
     kv::SetExecutablePath((dir_ / "kestravo.exe").string());
     hwnd_ = StartKestravoln(res::ProgramInstance(), nullptr, &accel_);
@@ -48,14 +53,14 @@ std::string Program::Setting(const char* key) const {
     return text;
 }
 
-static headless::MessageFilter Accelerators(HACCEL accel) {
-    return [accel](MSG& m) { return TranslateAccelerator(hwndMain, accel, &m) != 0; };
+static headless::MessageFilter MainLoopFilter(HACCEL accel) {
+    return [accel](MSG& m) { return TakeMainLoopMessage(accel, &m); };
 }
 
-void Program::Run(uint32_t ms) { headless::RunFor(ms, Accelerators(accel_)); }
+void Program::Run(uint32_t ms) { headless::RunFor(ms, MainLoopFilter(accel_)); }
 
 bool Program::RunUntil(const std::function<bool()>& pred, uint32_t maxMs) {
-    return headless::RunUntil(pred, maxMs, Accelerators(accel_));
+    return headless::RunUntil(pred, maxMs, MainLoopFilter(accel_));
 }
 
 int64_t Program::PlayerTimerDueIn() const {

@@ -14,8 +14,10 @@ namespace kvtest {
 
 class Program {
 public:
-    // Starts at the given time of day with the given settings file text.
-    Program(const std::string& ini, int hour, int minute, int second, int screenW = 640, int screenH = 480);
+    // Starts at the given time of day with the given settings file text, on
+    // a screen of the given device pixels and device pixels per pixel.
+    Program(const std::string& ini, int hour, int minute, int second, int screenW = 640, int screenH = 480,
+            int scale = 1);
     ~Program();
 
     headless::HeadlessBackend& desk() { return *be_; }

@@ -1,5 +1,7 @@
 // posedraw SCENE OUTDIR: draws every frame of a scene file into
-// OUTDIR/<scene name>-<frame name>.png.
+// OUTDIR/<scene name>-<frame name>.png, and the same at twice the size into
+// OUTDIR/<scene name>-<frame name>@2x.png for screens of two or more device
+// pixels per pixel.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -64,12 +66,15 @@ int main(int argc, char** argv) {
     }
     bool alpha = scene->transparent || scene->output == "rgba";
     for (const auto& frame : scene->frames) {
-        Image image = RenderFrame(*scene, frame, font);
-        Reduce(image, scene->output);
-        auto path = outDir / (scenePath.stem().string() + "-" + frame.name + ".png");
-        if (!WritePng(path.string(), image, alpha)) {
-            std::fprintf(stderr, "%s: cannot write\n", path.c_str());
-            return 1;
+        for (int zoom : {1, 2}) {
+            Image image = RenderFrame(*scene, frame, font, zoom);
+            Reduce(image, scene->output);
+            std::string suffix = zoom == 1 ? ".png" : "@2x.png";
+            auto path = outDir / (scenePath.stem().string() + "-" + frame.name + suffix);
+            if (!WritePng(path.string(), image, alpha)) {
+                std::fprintf(stderr, "%s: cannot write\n", path.c_str());
+                return 1;
+            }
         }
     }
     return 0;

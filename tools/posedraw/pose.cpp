@@ -16,6 +16,8 @@ constexpr std::array kCentral{
     Default{"trunk.bend", 0}, Default{"trunk.side", 0}, Default{"trunk.twist", 0},
     Default{"head.nod", 0},   Default{"head.tilt", 0},  Default{"head.turn", 0},
     Default{"head.jut", 0},
+    // Not a joint: how far the monitor's stand raises its screen.
+    Default{"monitor.lift", 0},
 };
 
 constexpr std::array kSided{

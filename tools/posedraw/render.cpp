@@ -46,8 +46,8 @@ Rgb Shade(Rgb c, double k) { return {std::min(255.0, c.r * k), std::min(255.0, c
 class Builder {
 public:
     Builder(const Projector& p, const Skeleton& sk, const Pose& pose, double scale,
-            const std::map<std::string, Rgb>& paints, bool hardEdges)
-        : p_(p), sk_(sk), pose_(pose), scale_(scale), minFeature_(hardEdges ? 0.75 : 0) {
+            const std::map<std::string, Rgb>& paints, bool hardEdges, double zoom)
+        : p_(p), sk_(sk), pose_(pose), scale_(scale), minFeature_(hardEdges ? 0.75 * zoom : 0) {
         auto pick = [&](const char* name, Rgb fallback) {
             auto it = paints.find(name);
             return it == paints.end() ? fallback : it->second;
@@ -289,12 +289,13 @@ public:
                 for (double z : {50.0, 96.0}) part.pieces.push_back({Cap({x, 16, z}, {x, -64, z}, 2.6), colours::kMetal, ""});
             Box(part, {0, 18, 73}, {62, 2.5, 27}, none, desk_);
         } else if (name == "monitor") {
-            part.pieces.push_back({Cap({0, 22, 90}, {0, 38, 90}, 2.8), colours::kMonitor, ""});
+            const double lift = pose_.Get("monitor.lift");
+            part.pieces.push_back({Cap({0, 22, 90}, {0, 38 + lift, 90}, 2.8), colours::kMonitor, ""});
             Box(part, {0, 21.5, 90}, {10, 1, 6}, none, colours::kMonitor);
-            Box(part, {0, 54, 90}, {25, 17, 2.2}, none, colours::kMonitor, true);
+            Box(part, {0, 54 + lift, 90}, {25, 17, 2.2}, none, colours::kMonitor, true);
             std::vector<Vec2> screen;
             for (Vec3 q : {Vec3{-22, 40, 87.7}, Vec3{22, 40, 87.7}, Vec3{22, 68, 87.7}, Vec3{-22, 68, 87.7}})
-                screen.push_back(p_.Point(q));
+                screen.push_back(p_.Point(q + Vec3{0, lift, 0}));
             if (Facing({0, 0, -1}, 0.05)) part.pieces.push_back({Polygon{screen}, colours::kScreen, "", false, false, true});
         } else if (name == "keyboard") {
             Box(part, {0, 21.8, 53}, {19, 1.3, 7}, none, colours::kKeyboard);
@@ -359,7 +360,7 @@ std::set<std::string> HighlightTags(const std::vector<std::string>& words) {
     return tags;
 }
 
-void DrawArrow(Image& image, const Arrow& arrow, Rgb colour, bool outline) {
+void DrawArrow(Image& image, const Arrow& arrow, Rgb colour, bool outline, double zoom) {
     Vec2 a = arrow.from, b = arrow.to, d = b - a;
     double len = Length(d);
     if (len <= 0) return;
@@ -368,11 +369,11 @@ void DrawArrow(Image& image, const Arrow& arrow, Rgb colour, bool outline) {
     auto at = [&](double t) { return a * ((1 - t) * (1 - t)) + control * (2 * (1 - t) * t) + b * (t * t); };
     const int steps = 24;
     std::vector<Capsule> segments;
-    double headLength = 8;
+    double headLength = 8 * zoom;
     double t0 = arrow.bothEnds ? headLength * 0.7 / len : 0, t1 = 1 - headLength * 0.7 / len;
     for (int i = 0; i < steps; ++i) {
         double u = t0 + (t1 - t0) * i / steps, v = t0 + (t1 - t0) * (i + 1) / steps;
-        segments.push_back({at(u), at(v), 1.5});
+        segments.push_back({at(u), at(v), 1.5 * zoom});
     }
     auto head = [&](Vec2 tip, Vec2 from) {
         Vec2 dir = tip - from;
@@ -380,13 +381,13 @@ void DrawArrow(Image& image, const Arrow& arrow, Rgb colour, bool outline) {
         dir = dir * (1 / l);
         Vec2 side{-dir.y, dir.x};
         Vec2 base = tip - dir * headLength;
-        return Polygon{{tip, base + side * 5, base - side * 5}};
+        return Polygon{{tip, base + side * (5 * zoom), base - side * (5 * zoom)}};
     };
     std::vector<Polygon> heads{head(b, at(0.9))};
     if (arrow.bothEnds) heads.push_back(head(a, at(0.1)));
     if (outline) {
-        for (const auto& s : segments) Fill(image, s, colours::kWhite, 1, 1.3);
-        for (const auto& h : heads) Fill(image, h, colours::kWhite, 1, 1.3);
+        for (const auto& s : segments) Fill(image, s, colours::kWhite, 1, 1.3 * zoom);
+        for (const auto& h : heads) Fill(image, h, colours::kWhite, 1, 1.3 * zoom);
     }
     for (const auto& s : segments) Fill(image, s, colour);
     for (const auto& h : heads) Fill(image, h, colour);
@@ -448,7 +449,36 @@ Rgb NearestStandardColour(Rgb c) {
     return best;
 }
 
-Image RenderFrame(const Scene& scene, const Frame& frame, Font& font) {
+namespace {
+
+// Every length of a frame times zoom: the same picture on a finer grid.
+Frame Zoomed(const Frame& frame, double zoom) {
+    Frame f = frame;
+    f.width = static_cast<int>(std::lround(frame.width * zoom));
+    f.height = static_cast<int>(std::lround(frame.height * zoom));
+    f.camera.scale *= zoom;
+    f.camera.origin = f.camera.origin * zoom;
+    f.camera.anchorAt = f.camera.anchorAt * zoom;
+    for (Arrow& a : f.arrows) {
+        a.from = a.from * zoom;
+        a.to = a.to * zoom;
+        a.bend *= zoom;
+    }
+    for (Label& l : f.labels) {
+        l.at = l.at * zoom;
+        l.size *= zoom;
+    }
+    for (Shape& s : f.shapes) {
+        for (Vec2& p : s.points) p = p * zoom;
+        s.size *= zoom;
+    }
+    return f;
+}
+
+}  // namespace
+
+Image RenderFrame(const Scene& scene, const Frame& original, Font& font, double zoom) {
+    const Frame frame = Zoomed(original, zoom);
     bool line = scene.style == "line";
     Image image(frame.width, frame.height, line ? colours::kWhite : scene.background);
     if (scene.transparent) image.SetTransparentBackground();
@@ -460,10 +490,10 @@ Image RenderFrame(const Scene& scene, const Frame& frame, Font& font) {
     Projector projector = MakeProjector(frame, size);
     Skeleton sk = Solve(frame.pose, size);
     double scale = frame.camera.scale;
-    Builder build(projector, sk, frame.pose, scale, scene.paints, scene.hardEdges);
+    Builder build(projector, sk, frame.pose, scale, scene.paints, scene.hardEdges, zoom);
     auto outlinePaint = scene.paints.find("outline");
     Rgb outlineColour = outlinePaint == scene.paints.end() ? colours::kOutline : outlinePaint->second;
-    double outline = scene.outline > 0 ? scene.outline : std::max(0.7, 1.15 * scale);
+    double outline = scene.outline > 0 ? scene.outline * zoom : std::max(0.7 * zoom, 1.15 * scale);
 
     auto paint = [&](const std::vector<Part>& parts) {
         for (const Part& part : parts) {
@@ -498,14 +528,14 @@ Image RenderFrame(const Scene& scene, const Frame& frame, Font& font) {
             Mask mask(frame.width, frame.height);
             for (const Part& part : body)
                 for (const Piece& piece : part.pieces)
-                    if (tags.count(piece.tag)) AddPiece(mask, piece.shape, std::max(2.0, 5.5 * scale));
+                    if (tags.count(piece.tag)) AddPiece(mask, piece.shape, std::max(2.0 * zoom, 5.5 * scale));
             mask.BlendInto(image, colours::kHalo, 0.7);
         }
         paint(body);
     }
     paint(front);
 
-    for (const auto& arrow : frame.arrows) DrawArrow(image, arrow, line ? colours::kBlack : colours::kArrow, !line);
+    for (const auto& arrow : frame.arrows) DrawArrow(image, arrow, line ? colours::kBlack : colours::kArrow, !line, zoom);
     for (const auto& label : frame.labels)
         font.Draw(image, label.at.x, label.at.y, label.size, label.text, colours::kBlack, label.alignRight);
     for (const auto& s : frame.shapes)

@@ -29,7 +29,9 @@ Dimensions SceneDimensions(const Scene& scene);
 
 Projector MakeProjector(const Frame& frame, const Dimensions& size = {});
 
-Image RenderFrame(const Scene& scene, const Frame& frame, Font& font);
+// zoom draws the same picture with zoom times the pixels each way, for
+// screens of that many device pixels per pixel.
+Image RenderFrame(const Scene& scene, const Frame& frame, Font& font, double zoom = 1);
 
 // The colour reduction of the "vga16" output: nearest of the 16 standard
 // colours, first on a tie.

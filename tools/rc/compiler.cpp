@@ -5,6 +5,7 @@
 #include <cctype>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "platform/kernel/container_format.h"
@@ -213,11 +214,18 @@ private:
         if (Is(type, "DIALOG")) r.type = res::Type::Dialog, r.data = SerializeDialog(Dialog());
         else if (Is(type, "MENU")) r.type = res::Type::Menu, r.data = SerializeMenu(MenuList(1));
         else if (Is(type, "ACCELERATORS")) r.type = res::Type::Accelerators, r.data = SerializeAccelerators(Accelerators());
-        else if (Is(type, "BITMAP")) r.type = res::Type::Bitmap, r.data = SerializeImage(Picture(type, false, false));
-        else if (Is(type, "ICON")) r.type = res::Type::Icon, r.data = SerializeImage(Picture(type, true, false));
-        else if (Is(type, "CURSOR")) r.type = res::Type::Cursor, r.data = SerializeImage(Picture(type, true, true));
+        else if (Is(type, "BITMAP")) r.type = res::Type::Bitmap;
+        else if (Is(type, "ICON")) r.type = res::Type::Icon;
+        else if (Is(type, "CURSOR")) r.type = res::Type::Cursor;
         else Fail(type, "expected a resource type (DIALOG, MENU, ACCELERATORS, BITMAP, ICON, CURSOR), found " + Describe(type));
+        std::optional<res::Image> large;
+        if (r.data.empty()) {
+            bool icon = r.type != res::Type::Bitmap, cursor = r.type == res::Type::Cursor;
+            r.data = SerializeImage(Picture(type, icon, cursor, large));
+        }
+        Resource big{res::LargeOf(r.type), r.name, r.id, large ? SerializeLargeImage(*large) : std::vector<uint8_t>()};
         Add(std::move(r), at);
+        if (large) out_.push_back(std::move(big));
     }
     static bool IsConstant(const std::string& name) {
         int64_t v = 0;
@@ -239,7 +247,9 @@ private:
         }
     }
 
-    res::Image Picture(const Token& type, bool keepMask, bool cursor) {
+    // The picture, and in large the one at twice its size when a file
+    // <name>@2x.png lies beside it.
+    res::Image Picture(const Token& type, bool keepMask, bool cursor, std::optional<res::Image>& large) {
         Token at = Peek();
         int64_t depth = Or();
         if (depth != 1 && depth != 4 && depth != 8 && depth != 24)
@@ -256,6 +266,19 @@ private:
         std::string error;
         if (!DecodePng(bytes, rgba, error) || !ConvertPicture(rgba, static_cast<int>(depth), keepMask, image, error))
             Fail(fileTok, name + ": " + error);
+        fs::path largePath = path.parent_path() / (path.stem().string() + "@2x" + path.extension().string());
+        if (fs::exists(largePath)) {
+            source_.AddDependency(largePath);
+            std::ifstream largeIn(largePath, std::ios::binary);
+            std::vector<uint8_t> largeBytes((std::istreambuf_iterator<char>(largeIn)), std::istreambuf_iterator<char>());
+            Rgba big;
+            large.emplace();
+            if (!DecodePng(largeBytes, big, error) ||
+                !ConvertPicture(big, static_cast<int>(depth), keepMask, *large, error))
+                Fail(fileTok, largePath.filename().string() + ": " + error);
+            if (large->width != 2 * image.width || large->height != 2 * image.height)
+                Fail(fileTok, largePath.filename().string() + " must be twice the size of " + name);
+        }
         if (Is(Peek(), "HOTSPOT")) {
             Token hot = Take();
             if (!cursor) Fail(hot, "HOTSPOT belongs to a CURSOR");
@@ -263,6 +286,7 @@ private:
             Expect(",", "between the hot spot's x and y");
             image.hotSpot.y = static_cast<LONG>(Ranged("hot spot y", 0, image.height - 1));
         }
+        if (large) large->hotSpot = POINT{image.hotSpot.x * 2, image.hotSpot.y * 2};
         return image;
     }
 

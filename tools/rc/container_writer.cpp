@@ -1,5 +1,7 @@
 #include "tools/rc/container_writer.h"
 
+#include <zlib.h>
+
 #include "platform/kernel/container_format.h"
 #include "tools/rc/bytes.h"
 
@@ -22,6 +24,22 @@ std::vector<uint8_t> SerializeImage(const res::Image& image) {
     }
     b.Raw(image.bits.data(), image.bits.size());
     b.Raw(image.mask.data(), image.mask.size());
+    return std::move(b.data());
+}
+
+std::vector<uint8_t> SerializeLargeImage(const res::Image& image) {
+    std::vector<uint8_t> plain = SerializeImage(image);
+    uLongf packedSize = compressBound(static_cast<uLong>(plain.size()));
+    std::vector<uint8_t> packed(packedSize);
+    bool deflated = compress2(packed.data(), &packedSize, plain.data(), static_cast<uLong>(plain.size()), 9) == Z_OK &&
+                    packedSize < plain.size();
+    const std::vector<uint8_t>& body = deflated ? packed : plain;
+    size_t bodySize = deflated ? packedSize : plain.size();
+    Bytes b;
+    b.U8(deflated ? res::format::kLargeDeflated : res::format::kLargeStored);
+    b.U8(0);
+    b.U32(static_cast<uint32_t>(plain.size()));
+    b.Raw(body.data(), bodySize);
     return std::move(b.data());
 }
 

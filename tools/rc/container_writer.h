@@ -17,6 +17,8 @@ struct Resource {
 };
 
 std::vector<uint8_t> SerializeImage(const res::Image& image);
+// A large picture: compressed when that makes it smaller.
+std::vector<uint8_t> SerializeLargeImage(const res::Image& image);
 std::vector<uint8_t> SerializeMenu(const std::vector<res::MenuItem>& items);
 std::vector<uint8_t> SerializeAccelerators(const std::vector<res::Accelerator>& table);
 std::vector<uint8_t> SerializeDialog(const res::DialogTemplate& dialog);

@@ -150,15 +150,21 @@ void HeadlessBackend::MoveWindow(backend::WindowId id, const RECT& frame, const 
     }
 }
 
-void HeadlessBackend::SetIcon(backend::WindowId id, backend::PixelView icon) {
+void HeadlessBackend::SetIcon(backend::WindowId id, std::span<const backend::PixelView> sizes) {
     auto it = windows_.find(id);
-    if (it == windows_.end()) return;
+    if (it == windows_.end() || sizes.empty()) return;
     WindowState& w = it->second;
-    w.iconWidth = icon.width;
-    w.iconHeight = icon.height;
-    w.icon.clear();
-    for (int y = 0; y < icon.height; ++y)
-        w.icon.insert(w.icon.end(), icon.pixels + y * icon.stride, icon.pixels + y * icon.stride + icon.width);
+    w.iconSizes.clear();
+    for (const backend::PixelView& icon : sizes) {
+        WindowState::IconSize size{icon.width, icon.height, {}};
+        for (int y = 0; y < icon.height; ++y)
+            size.pixels.insert(size.pixels.end(), icon.pixels + y * icon.stride,
+                               icon.pixels + y * icon.stride + icon.width);
+        w.iconSizes.push_back(std::move(size));
+    }
+    w.iconWidth = w.iconSizes.front().width;
+    w.iconHeight = w.iconSizes.front().height;
+    w.icon = w.iconSizes.front().pixels;
 }
 
 void HeadlessBackend::Present(backend::WindowId id, backend::PixelView s, const RECT& damage) {

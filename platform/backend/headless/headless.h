@@ -26,9 +26,14 @@ struct WindowState {
     std::vector<uint32_t> presented;  // what was last shown of the client surface
     int presentedWidth = 0;
     int presentedHeight = 0;
-    std::vector<uint32_t> icon;
+    std::vector<uint32_t> icon;  // the first of the sizes
     int iconWidth = 0;
     int iconHeight = 0;
+    struct IconSize {
+        int width, height;
+        std::vector<uint32_t> pixels;
+    };
+    std::vector<IconSize> iconSizes;  // all of them, in order
 };
 
 class HeadlessBackend : public backend::Backend {
@@ -40,6 +45,8 @@ public:
     void SetTickMs(uint64_t ms) { now_ = ms; }
     void SetTimeOfDay(int hour, int minute, int second);
     void SetScreenSize(int w, int h) { screen_ = {w, h}; }
+    // Device pixels per logical pixel; set before the first window.
+    void SetScale(int scale) { scale_ = scale; }
     // Queues an event, delivered when the clock reaches atMs (now if earlier).
     void Inject(const backend::Event& e, uint64_t atMs = 0);
     // A key pressed and released for a window (0: whichever has the focus).
@@ -74,13 +81,14 @@ public:
     std::optional<backend::Event> Wait(std::optional<uint64_t> deadlineMs) override;
     std::optional<backend::Event> Poll() override;
     SIZE ScreenSize() override { return screen_; }
+    int Scale() override { return scale_; }
     void CreateWindow(const backend::WindowDesc& desc) override;
     void DestroyWindow(backend::WindowId id) override;
     void SetTitle(backend::WindowId id, const std::string& title) override;
     void SetShowState(backend::WindowId id, backend::ShowState state, bool activate) override;
     void MoveWindow(backend::WindowId id, const RECT& frame, const RECT& client) override;
     void Activate(backend::WindowId) override {}
-    void SetIcon(backend::WindowId id, backend::PixelView icon) override;
+    void SetIcon(backend::WindowId id, std::span<const backend::PixelView> sizes) override;
     void SetCursor(backend::WindowId, backend::PixelView, const uint8_t*, POINT) override {}
     void Present(backend::WindowId id, backend::PixelView surface, const RECT& damage) override;
     void Beep() override { ++beeps; }
@@ -101,6 +109,7 @@ private:
     uint64_t now_ = 0;
     int64_t dayOffsetMs_ = 0;  // local time of day = (now_ + offset) mod one day
     SIZE screen_;
+    int scale_ = 1;
     std::deque<Scheduled> script_;
     std::map<backend::WindowId, WindowState> windows_;
 };

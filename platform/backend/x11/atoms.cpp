@@ -1,10 +1,19 @@
 #include "platform/backend/x11/atoms.h"
 
+#include <algorithm>
+#include <cctype>
 #include <iterator>
+#include <string>
+
+#include "platform/kernel/program_name.h"
 
 namespace x11 {
 
 void Atoms::Load(Display* dpy) {
+    // Our own property, for asking the server its time, is named after the program.
+    std::string serverTimeName = "_" + kv::ProgramName() + "_SERVER_TIME";
+    std::transform(serverTimeName.begin(), serverTimeName.end(), serverTimeName.begin(),
+                   [](unsigned char c) { return std::toupper(c); });
     // One round trip for all of them.
     char* names[] = {
         const_cast<char*>("WM_PROTOCOLS"),
@@ -16,6 +25,10 @@ void Atoms::Load(Display* dpy) {
         const_cast<char*>("_NET_WM_ICON"),
         const_cast<char*>("_NET_WM_STATE"),
         const_cast<char*>("_NET_WM_STATE_MODAL"),
+        const_cast<char*>("_NET_WM_STATE_HIDDEN"),
+        const_cast<char*>("_NET_WM_STATE_ABOVE"),
+        const_cast<char*>("_NET_WM_STATE_DEMANDS_ATTENTION"),
+        const_cast<char*>("_NET_WM_STATE_FOCUSED"),
         const_cast<char*>("_NET_WM_WINDOW_TYPE"),
         const_cast<char*>("_NET_WM_WINDOW_TYPE_DIALOG"),
         const_cast<char*>("_NET_WM_WINDOW_TYPE_NORMAL"),
@@ -23,12 +36,17 @@ void Atoms::Load(Display* dpy) {
         const_cast<char*>("_NET_ACTIVE_WINDOW"),
         const_cast<char*>("_NET_SUPPORTING_WM_CHECK"),
         const_cast<char*>("_NET_WM_PID"),
+        const_cast<char*>("_MOTIF_WM_HINTS"),
+        serverTimeName.data(),
     };
     Atom* targets[] = {
         &wmProtocols,  &wmDeleteWindow,  &wmState,         &utf8String,
         &netWmName,    &netWmIconName,   &netWmIcon,       &netWmState,
-        &netWmStateModal, &netWmWindowType, &netWmWindowTypeDialog, &netWmWindowTypeNormal,
+        &netWmStateModal, &netWmStateHidden, &netWmStateAbove, &netWmStateDemandsAttention,
+        &netWmStateFocused, &netWmWindowType, &netWmWindowTypeDialog, &netWmWindowTypeNormal,
         &netWmUserTime, &netActiveWindow, &netSupportingWmCheck, &netWmPid,
+        &motifWmHints,
+        &serverTime,
     };
     static_assert(std::size(names) == std::size(targets));
     Atom values[std::size(names)];

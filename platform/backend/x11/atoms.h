@@ -15,6 +15,10 @@ struct Atoms {
     Atom netWmIcon;
     Atom netWmState;
     Atom netWmStateModal;
+    Atom netWmStateHidden;
+    Atom netWmStateAbove;
+    Atom netWmStateDemandsAttention;
+    Atom netWmStateFocused;
     Atom netWmWindowType;
     Atom netWmWindowTypeDialog;
     Atom netWmWindowTypeNormal;
@@ -22,6 +26,8 @@ struct Atoms {
     Atom netActiveWindow;
     Atom netSupportingWmCheck;
     Atom netWmPid;
+    Atom motifWmHints;
+    Atom serverTime;  // the program's own, written only to learn the server's time
 
     void Load(Display* dpy);
 };

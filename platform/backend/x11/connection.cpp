@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include "platform/backend/x11/x11.h"
@@ -23,6 +24,21 @@ int ReportError(Display* dpy, XErrorEvent* e) {
     return 0;
 }
 
+// Xft.dpi of the resources the desktop put on the root window, 0 without it.
+int XftDpi(Display* dpy) {
+    const char* resources = XResourceManagerString(dpy);
+    if (!resources) return 0;
+    XrmInitialize();
+    XrmDatabase db = XrmGetStringDatabase(resources);
+    if (!db) return 0;
+    char* type = nullptr;
+    XrmValue value{};
+    int dpi = 0;
+    if (XrmGetResource(db, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr) dpi = std::atoi(value.addr);
+    XrmDestroyDatabase(db);
+    return dpi;
+}
+
 }  // namespace
 
 std::unique_ptr<backend::Backend> Open(std::string& error) {
@@ -39,11 +55,17 @@ std::unique_ptr<backend::Backend> Open(std::string& error) {
 X11Backend::X11Backend(Display* dpy)
     : dpy_(dpy), screen_(DefaultScreen(dpy)), root_(RootWindow(dpy, screen_)), gc_(XCreateGC(dpy, root_, 0, nullptr)) {
     XSetErrorHandler(ReportError);
+    scale_ = backend::ChooseScale(std::getenv("GDK_SCALE"), XftDpi(dpy));
     Visual* visual = DefaultVisual(dpy, screen_);
     format_ = {visual, DefaultDepth(dpy, screen_), visual->red_mask, visual->green_mask, visual->blue_mask};
     atoms_.Load(dpy);
     if (XShmQueryExtension(dpy)) shmCompletion_ = XShmGetEventBase(dpy) + ShmCompletion;
     global_.Init(dpy, root_);
+    XSetWindowAttributes attrs{};
+    attrs.override_redirect = True;
+    attrs.event_mask = PropertyChangeMask;
+    timeWindow_ = XCreateWindow(dpy, root_, -1, -1, 1, 1, 0, 0, InputOnly, CopyFromParent,
+                                CWOverrideRedirect | CWEventMask, &attrs);
     Bool supported = False;
     // The server then sends no release before each repeated press, so a
     // held key is one press, repeats and one release.
@@ -56,6 +78,7 @@ X11Backend::X11Backend(Display* dpy)
 X11Backend::~X11Backend() {
     while (!windows_.empty()) DestroyWindow(windows_.begin()->first);
     if (saverSuspended_) XScreenSaverSuspend(dpy_, False);
+    XDestroyWindow(dpy_, timeWindow_);
     XFreeGC(dpy_, gc_);
     XCloseDisplay(dpy_);
 }
@@ -113,10 +136,17 @@ std::optional<backend::Event> X11Backend::Wait(std::optional<uint64_t> deadlineM
         if (auto e = Poll()) return e;
         const int64_t nowUs = duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
         if (deadlineMs && static_cast<int64_t>(*deadlineMs) * 1000 <= nowUs) return std::nullopt;
-        // The bus's own deadline (a call's timeout) wakes the loop too, but
-        // is no deadline of the caller's.
+        // A request the window manager may leave unanswered, and the bus's
+        // own deadline (a call's timeout), wake the loop too, but are no
+        // deadline of the caller's.
+        const std::optional<uint64_t> own = NextDeadline();
+        if (own && static_cast<int64_t>(*own) * 1000 <= nowUs) {
+            PassDeadlines();
+            continue;
+        }
         std::optional<uint64_t> wake = deadlineMs;
         if (auto bus = presence_.DeadlineMs(); bus && (!wake || *bus < *wake)) wake = bus;
+        if (own && (!wake || *own < *wake)) wake = own;
         int timeout = -1;
         if (wake) {
             // Rounded up: waking a little early would find nothing due and spin.

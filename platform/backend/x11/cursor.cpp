@@ -35,6 +35,30 @@ CursorBitmaps PackCursor(backend::PixelView shape, const uint8_t* mask) {
 }
 
 Cursor CreateCursor(Display* dpy, Window root, backend::PixelView shape, const uint8_t* mask, POINT hotSpot) {
+    // A server that takes only smaller cursors (64 x 64 for a screen at
+    // twice the scale is common) gets the shape shrunk to what it takes.
+    unsigned bestW = 0, bestH = 0;
+    std::vector<uint32_t> smaller;
+    std::vector<uint8_t> smallerMask;
+    if (XQueryBestCursor(dpy, root, static_cast<unsigned>(shape.width), static_cast<unsigned>(shape.height), &bestW,
+                         &bestH) &&
+        bestW > 0 && bestH > 0 && (static_cast<int>(bestW) < shape.width || static_cast<int>(bestH) < shape.height)) {
+        const int w = std::min(shape.width, static_cast<int>(bestW)), h = std::min(shape.height, static_cast<int>(bestH));
+        const int maskStride = ((shape.width + 31) / 32) * 4, newStride = ((w + 31) / 32) * 4;
+        smaller.resize(static_cast<size_t>(w) * h);
+        smallerMask.assign(static_cast<size_t>(newStride) * h, 0);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const int sx = x * shape.width / w, sy = y * shape.height / h;
+                smaller[static_cast<size_t>(y) * w + x] = shape.pixels[static_cast<size_t>(sy) * shape.stride + sx];
+                if (mask && (mask[sy * maskStride + sx / 8] & (0x80 >> (sx % 8))))
+                    smallerMask[static_cast<size_t>(y) * newStride + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+            }
+        }
+        hotSpot = POINT{hotSpot.x * w / shape.width, hotSpot.y * h / shape.height};
+        shape = backend::PixelView{smaller.data(), w, h, w};
+        mask = smallerMask.data();
+    }
     CursorBitmaps bits = PackCursor(shape, mask);
     Pixmap source = XCreateBitmapFromData(dpy, root, reinterpret_cast<char*>(bits.source.data()), bits.width,
                                           bits.height);

@@ -5,7 +5,6 @@
 namespace x11 {
 
 using backend::Event;
-using backend::ShowState;
 
 void X11Backend::Translate(XEvent& e) {
     if (auto global = global_.Translate(e)) {
@@ -40,7 +39,12 @@ void X11Backend::Translate(XEvent& e) {
         // Focus moving because of a grab (a window manager's move, a menu)
         // is no change of the active window.
         if (e.xfocus.mode == NotifyGrab || e.xfocus.mode == NotifyUngrab || e.xfocus.detail == NotifyPointer) break;
-        if (e.type == kFocusOut) keysDown_.reset();
+        if (e.type == kFocusOut) {
+            keysDown_.reset();
+            w->focused = false;
+        } else {
+            OnFocusIn(*w);
+        }
         Push({.kind = e.type == kFocusIn ? Event::Kind::FocusIn : Event::Kind::FocusOut, .window = w->id});
         break;
     case kExpose:
@@ -51,6 +55,9 @@ void X11Backend::Translate(XEvent& e) {
         break;
     case UnmapNotify:
         OnMapped(*w, false);
+        break;
+    case PropertyNotify:
+        OnProperty(*w, e.xproperty);
         break;
     case ConfigureNotify:
         w->width = e.xconfigure.width;
@@ -65,7 +72,6 @@ void X11Backend::Translate(XEvent& e) {
 }
 
 void X11Backend::OnKey(WindowRecord& w, XKeyEvent& e, bool press) {
-    lastInputTime_ = e.time;
     if (!press && !detectableRepeat_ && XEventsQueued(dpy_, QueuedAfterReading) > 0) {
         // Without detectable repeat the server sends each repeat as a release
         // and a press with the same time: drop the release.
@@ -95,7 +101,6 @@ void X11Backend::OnKey(WindowRecord& w, XKeyEvent& e, bool press) {
 }
 
 void X11Backend::OnButton(WindowRecord& w, const XButtonEvent& e, bool press) {
-    lastInputTime_ = e.time;
     if (e.button == Button4 || e.button == Button5) {
         if (press) {
             Event ev{.kind = Event::Kind::Wheel, .window = w.id, .x = e.x, .y = e.y};
@@ -115,20 +120,6 @@ void X11Backend::OnButton(WindowRecord& w, const XButtonEvent& e, bool press) {
     Push(ev);
     if (watchingGlobal_ && !global_.Available())
         Push({.kind = Event::Kind::GlobalButton, .window = w.id, .up = !press, .button = ev.button});
-}
-
-void X11Backend::OnMapped(WindowRecord& w, bool mapped) {
-    w.mapped = mapped;
-    // The window manager unmaps a window it iconifies and maps it again when
-    // it restores it; what the layer asked for itself is not reported.
-    if (!mapped && w.shown == ShowState::Normal) {
-        w.shown = ShowState::Minimized;
-        w.image.reset();  // the layer repaints the whole window on restore
-        Push({.kind = Event::Kind::Iconified, .window = w.id});
-    } else if (mapped && w.shown == ShowState::Minimized) {
-        w.shown = ShowState::Normal;
-        Push({.kind = Event::Kind::Restored, .window = w.id});
-    }
 }
 
 void X11Backend::OnExpose(WindowRecord& w, const XExposeEvent& e) {

@@ -72,36 +72,98 @@ void X11Backend::SetDialogProperties(const WindowRecord& w, const WindowRecord* 
                     reinterpret_cast<unsigned char*>(&modal), 1);
 }
 
-void X11Backend::SetUserTimeZero(const WindowRecord& w) {
-    // A user time of 0 asks the window manager not to focus the window when
-    // it is first mapped.
-    unsigned long zero = 0;
-    XChangeProperty(dpy_, w.xid, atoms_.netWmUserTime, XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(&zero), 1);
+// Window managers offer only the buttons and actions these allow, so the
+// desktop draws what the window's styles say: a dialog moves and closes,
+// a fixed-size window is never maximized.
+void X11Backend::SetFrameFunctions(const WindowRecord& w, const backend::WindowDesc& desc) {
+    enum : unsigned long { kFunctions = 1, kDecorations = 2 };
+    enum : unsigned long { kResize = 2, kMove = 4, kMinimize = 8, kMaximize = 16, kClose = 32 };
+    enum : unsigned long { kBorder = 2, kResizeHandle = 4, kTitle = 8, kMenu = 16, kMinimizeButton = 32, kMaximizeButton = 64 };
+    unsigned long functions = kMove | kClose;
+    unsigned long decorations = kBorder | kTitle | kMenu;
+    if (desc.resizable) {
+        functions |= kResize;
+        decorations |= kResizeHandle;
+    }
+    if (desc.minimizeBox && !desc.dialog) {
+        functions |= kMinimize;
+        decorations |= kMinimizeButton;
+    }
+    if (desc.maximizeBox && desc.resizable && !desc.dialog) {
+        functions |= kMaximize;
+        decorations |= kMaximizeButton;
+    }
+    // flags, functions, decorations, input mode, status
+    unsigned long hints[5] = {kFunctions | kDecorations, functions, decorations, 0, 0};
+    XChangeProperty(dpy_, w.xid, atoms_.motifWmHints, atoms_.motifWmHints, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(hints), 5);
 }
 
-void X11Backend::SendActiveWindowMessage(const WindowRecord& w) {
+void X11Backend::SetUserTime(const WindowRecord& w, Time time) {
+    // 0 asks the window manager not to focus the window when it is mapped.
+    unsigned long value = time;
+    XChangeProperty(dpy_, w.xid, atoms_.netWmUserTime, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&value), 1);
+}
+
+Time X11Backend::ServerTime() {
+    // Appending nothing still changes the property: the server stamps the
+    // event with its time. One round trip, only when a window comes forward.
+    XChangeProperty(dpy_, timeWindow_, atoms_.serverTime, XA_STRING, 8, PropModeAppend, nullptr, 0);
+    XEvent e;
+    XWindowEvent(dpy_, timeWindow_, PropertyChangeMask, &e);
+    return e.xproperty.time;
+}
+
+void X11Backend::SendActiveWindowMessage(const WindowRecord& w, Time time) {
     XEvent e{};
     e.xclient.type = ClientMessage;
     e.xclient.window = w.xid;
     e.xclient.message_type = atoms_.netActiveWindow;
     e.xclient.format = 32;
     e.xclient.data.l[0] = 1;  // from an application
-    e.xclient.data.l[1] = static_cast<long>(lastInputTime_);
+    e.xclient.data.l[1] = static_cast<long>(time);
     XSendEvent(dpy_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
 }
 
-void X11Backend::SetIcon(backend::WindowId id, backend::PixelView icon) {
+void X11Backend::SendStateMessage(const WindowRecord& w, bool add, Atom state) {
+    if (!w.managed || w.show.withdrawn) {
+        // Not managed now: the window manager reads the property at the map.
+        std::vector<Atom> states;
+        if (w.dialog) states.push_back(atoms_.netWmStateModal);
+        if (w.above) states.push_back(atoms_.netWmStateAbove);
+        if (w.demandsAttention) states.push_back(atoms_.netWmStateDemandsAttention);
+        XChangeProperty(dpy_, w.xid, atoms_.netWmState, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(states.data()), static_cast<int>(states.size()));
+        return;
+    }
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w.xid;
+    e.xclient.message_type = atoms_.netWmState;
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = add ? 1 : 0;
+    e.xclient.data.l[1] = static_cast<long>(state);
+    e.xclient.data.l[3] = 1;  // from an application
+    XSendEvent(dpy_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+}
+
+void X11Backend::SetIcon(backend::WindowId id, std::span<const backend::PixelView> sizes) {
     WindowRecord* w = Find(id);
-    if (!w || !icon.pixels || icon.width <= 0 || icon.height <= 0) return;
-    // Format 32 properties are arrays of long, whatever long's width.
+    if (!w) return;
+    QuietWrites quiet(dpy_, *w);
+    // Format 32 properties are arrays of long, whatever long's width; the
+    // property holds each size in turn, width and height first.
     std::vector<unsigned long> data;
-    data.reserve(2 + static_cast<size_t>(icon.width) * icon.height);
-    data.push_back(static_cast<unsigned long>(icon.width));
-    data.push_back(static_cast<unsigned long>(icon.height));
-    for (int y = 0; y < icon.height; ++y)
-        for (int x = 0; x < icon.width; ++x)
-            data.push_back(0xFF000000ul | (icon.pixels[static_cast<size_t>(y) * icon.stride + x] & 0xFFFFFFul));
+    for (const backend::PixelView& icon : sizes) {
+        if (!icon.pixels || icon.width <= 0 || icon.height <= 0) continue;
+        data.push_back(static_cast<unsigned long>(icon.width));
+        data.push_back(static_cast<unsigned long>(icon.height));
+        for (int y = 0; y < icon.height; ++y)
+            for (int x = 0; x < icon.width; ++x)
+                data.push_back(icon.pixels[static_cast<size_t>(y) * icon.stride + x] & 0xFFFFFFFFul);
+    }
+    if (data.empty()) return;
     XChangeProperty(dpy_, w->xid, atoms_.netWmIcon, XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(data.data()), static_cast<int>(data.size()));
 }

@@ -13,10 +13,6 @@ using backend::ShowState;
 
 namespace {
 
-// Hovering must not wake the program: motion only while a button is held.
-constexpr long kEventMask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
-                            ButtonMotionMask | ExposureMask | StructureNotifyMask | FocusChangeMask;
-
 int Width(const RECT& r) { return std::max<LONG>(r.right - r.left, 1); }
 int Height(const RECT& r) { return std::max<LONG>(r.bottom - r.top, 1); }
 
@@ -58,6 +54,7 @@ void X11Backend::CreateWindow(const backend::WindowDesc& desc) {
     SetSizeHints(*w, desc.frame);
     SetInitialState(*w, false);
     SetDialogProperties(*w, desc.owner ? Find(desc.owner) : nullptr);
+    SetFrameFunctions(*w, desc);
 
     byXid_[w->xid] = desc.id;
     windows_[desc.id] = std::move(w);
@@ -78,6 +75,7 @@ void X11Backend::SetTitle(backend::WindowId id, const std::string& title) {
     presence_.SetCaption(id, title);
     WindowRecord* w = Find(id);
     if (!w) return;
+    QuietWrites quiet(dpy_, *w);
     // The caption is also the icon's text.
     SetTextProperty(w->xid, XA_WM_NAME, atoms_.netWmName, title);
     SetTextProperty(w->xid, XA_WM_ICON_NAME, atoms_.netWmIconName, title);
@@ -86,30 +84,51 @@ void X11Backend::SetTitle(backend::WindowId id, const std::string& title) {
 void X11Backend::SetShowState(backend::WindowId id, ShowState state, bool activate) {
     WindowRecord* w = Find(id);
     if (!w) return;
-    const ShowState before = w->shown;
-    w->shown = state;
+    ShowTrack& t = w->show;
+    const ShowState before = t.shown;
+    t.shown = state;
     switch (state) {
     case ShowState::Hidden:
         w->image.reset();
+        t.asked.reset();
+        t.withdrawn = false;
         if (before != ShowState::Hidden) XWithdrawWindow(dpy_, w->xid, screen_);
         break;
     case ShowState::Minimized:
         // A minimized window is not seen: its pixels are drawn again on restore.
         w->image.reset();
-        if (before == ShowState::Hidden) {
+        w->focusAskedAtMs.reset();
+        SetAbove(*w, false);
+        if (before == ShowState::Minimized) break;
+        if (noMinimize_ && before == ShowState::Normal) {
+            Withdraw(*w);
+        } else if (before == ShowState::Hidden || t.withdrawn) {
+            // Should the window manager show it all the same, it must not
+            // take the focus before it is iconified.
             SetInitialState(*w, true);
+            SetUserTime(*w, 0);
+            t.withdrawn = false;
+            t.iconifySent = false;
             XMapWindow(dpy_, w->xid);
+            Ask(*w, state);
+            t.iconicStartUntilMs = t.askedAtMs + kIconicStartMs;
         } else {
+            SetInitialState(*w, true);
             XIconifyWindow(dpy_, w->xid, screen_);
+            t.iconifySent = true;
+            Ask(*w, state);
         }
         break;
     case ShowState::Normal:
-        if (before == ShowState::Hidden) {
-            SetInitialState(*w, false);
-            if (!activate) SetUserTimeZero(*w);
-        }
+        // The program brings its own window forward (a break): over
+        // maximized and fullscreen windows, until it is minimized again.
+        if (before == ShowState::Minimized && activate && !w->dialog) SetAbove(*w, true);
+        if (before != ShowState::Normal || t.withdrawn) SetInitialState(*w, false);
+        if ((before == ShowState::Hidden || t.withdrawn) && !activate) SetUserTime(*w, 0);
+        t.withdrawn = false;
         XMapRaised(dpy_, w->xid);
         if (activate) Activate(id);
+        if (before != ShowState::Normal) Ask(*w, state);
         break;
     }
     XFlush(dpy_);
@@ -127,11 +146,15 @@ void X11Backend::MoveWindow(backend::WindowId id, const RECT& frame, const RECT&
 void X11Backend::Activate(backend::WindowId id) {
     WindowRecord* w = Find(id);
     if (!w) return;
+    // Focus-stealing prevention compares times: the request carries the
+    // server's time now, later than anything the user did elsewhere.
+    const Time now = ServerTime();
+    SetUserTime(*w, now);
     XRaiseWindow(dpy_, w->xid);
-    // A user time of 0 from a first showing without activation would make
-    // the window manager refuse this request.
-    XDeleteProperty(dpy_, w->xid, atoms_.netWmUserTime);
-    if (WindowManagerRunning()) SendActiveWindowMessage(*w);
+    if (WindowManagerRunning()) {
+        SendActiveWindowMessage(*w, now);
+        if (!w->focused) w->focusAskedAtMs = NowMs();
+    }
 }
 
 void X11Backend::SetCursor(backend::WindowId id, backend::PixelView shape, const uint8_t* mask, POINT hotSpot) {
@@ -150,7 +173,7 @@ void X11Backend::SetCursor(backend::WindowId id, backend::PixelView shape, const
 
 void X11Backend::Present(backend::WindowId id, backend::PixelView surface, const RECT& damage) {
     WindowRecord* w = Find(id);
-    if (!w || !surface.pixels || w->shown != ShowState::Normal) return;
+    if (!w || !surface.pixels || w->show.shown != ShowState::Normal) return;
     RECT area = damage;
     if (!w->image || w->image->Width() < surface.width || w->image->Height() < surface.height) {
         w->image = Image::Create(dpy_, format_, surface.width, surface.height, shmCompletion_);

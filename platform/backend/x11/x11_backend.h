@@ -5,6 +5,7 @@
 #include <chrono>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -13,9 +14,16 @@
 #include "platform/backend/x11/atoms.h"
 #include "platform/backend/x11/global_input.h"
 #include "platform/backend/x11/image.h"
+#include "platform/backend/x11/show_track.h"
 #include "platform/backend/x11/xlib.h"
 
 namespace x11 {
+
+// Hovering must not wake the program: motion only while a button is held.
+// PropertyChangeMask is added while the window manager's word on the window
+// can change (see show_state.cpp).
+inline constexpr long kEventMask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
+                                   ButtonMotionMask | ExposureMask | StructureNotifyMask | FocusChangeMask;
 
 struct WindowRecord {
     backend::WindowId id = 0;
@@ -25,11 +33,35 @@ struct WindowRecord {
     int width = 0;
     int height = 0;
     bool mapped = false;  // as the server last told
-    // What the layer believes; a change the desktop makes on its own is
-    // reported as an event, one the layer asked for is not echoed back.
-    backend::ShowState shown = backend::ShowState::Hidden;
+    ShowTrack show;
+    bool managed = false;  // the window manager has given it a WM_STATE
+    bool above = false;
+    bool watchingProperties = false;
+    bool focused = false;
+    std::optional<uint64_t> focusAskedAtMs;
+    bool demandsAttention = false;
     Cursor cursor = 0;
     std::unique_ptr<Image> image;
+};
+
+// The program's own property writes would come back as PropertyNotify and
+// wake it a second time for each caption: the mask is off while it writes.
+// The server handles one client's batch of requests in one go, so no other
+// client's change falls between.
+class QuietWrites {
+public:
+    QuietWrites(Display* dpy, const WindowRecord& w) : dpy_(dpy), w_(w) {
+        if (w_.watchingProperties) XSelectInput(dpy_, w_.xid, kEventMask);
+    }
+    ~QuietWrites() {
+        if (w_.watchingProperties) XSelectInput(dpy_, w_.xid, kEventMask | PropertyChangeMask);
+    }
+    QuietWrites(const QuietWrites&) = delete;
+    QuietWrites& operator=(const QuietWrites&) = delete;
+
+private:
+    Display* dpy_;
+    const WindowRecord& w_;
 };
 
 class X11Backend final : public backend::Backend {
@@ -44,6 +76,7 @@ public:
     std::optional<backend::Event> Wait(std::optional<uint64_t> deadlineMs) override;
     std::optional<backend::Event> Poll() override;
     SIZE ScreenSize() override;
+    int Scale() override { return scale_; }
 
     void CreateWindow(const backend::WindowDesc& desc) override;
     void DestroyWindow(backend::WindowId id) override;
@@ -51,7 +84,7 @@ public:
     void SetShowState(backend::WindowId id, backend::ShowState state, bool activate) override;
     void MoveWindow(backend::WindowId id, const RECT& frame, const RECT& client) override;
     void Activate(backend::WindowId id) override;
-    void SetIcon(backend::WindowId id, backend::PixelView icon) override;
+    void SetIcon(backend::WindowId id, std::span<const backend::PixelView> sizes) override;
     void SetCursor(backend::WindowId id, backend::PixelView shape, const uint8_t* mask, POINT hotSpot) override;
     void Present(backend::WindowId id, backend::PixelView surface, const RECT& damage) override;
 
@@ -77,6 +110,8 @@ private:
     void OnKey(WindowRecord& w, XKeyEvent& e, bool press);
     void OnButton(WindowRecord& w, const XButtonEvent& e, bool press);
     void OnMapped(WindowRecord& w, bool mapped);
+    void OnProperty(WindowRecord& w, const XPropertyEvent& e);
+    void OnFocusIn(WindowRecord& w);
     void OnExpose(WindowRecord& w, const XExposeEvent& e);
     void Push(const backend::Event& e) { queue_.push_back(e); }
 
@@ -87,10 +122,25 @@ private:
     void SetInitialState(const WindowRecord& w, bool iconic);
     void SetDialogProperties(const WindowRecord& w, const WindowRecord* owner);
     void SetTextProperty(Window xid, Atom legacy, Atom net, const std::string& text);
-    void SendActiveWindowMessage(const WindowRecord& w);
-    void SetUserTimeZero(const WindowRecord& w);
+    void SetFrameFunctions(const WindowRecord& w, const backend::WindowDesc& desc);
+    void SendActiveWindowMessage(const WindowRecord& w, Time time);
+    void SendStateMessage(const WindowRecord& w, bool add, Atom state);
+    void SetUserTime(const WindowRecord& w, Time time);
+    Time ServerTime();
+
+    // show_state.cpp
+    DesktopShow ReadDesktopShow(const WindowRecord& w, bool* focused);
+    void FollowDesktop(WindowRecord& w);
+    void WatchProperties(WindowRecord& w, bool watch);
+    void Ask(WindowRecord& w, backend::ShowState state);
+    void Withdraw(WindowRecord& w);
+    void SetAbove(WindowRecord& w, bool above);
+    void DemandAttention(WindowRecord& w, bool demand);
+    std::optional<uint64_t> NextDeadline() const;
+    void PassDeadlines();
 
     Display* dpy_;
+    int scale_ = 1;
     int screen_;
     Window root_;
     GC gc_;
@@ -102,7 +152,8 @@ private:
     bool saverSuspended_ = false;
     bool saverAvailable_ = false;
     bool detectableRepeat_ = false;
-    Time lastInputTime_ = CurrentTime;
+    bool noMinimize_ = false;  // the window manager left an iconify request unanswered
+    Window timeWindow_ = 0;    // unmapped, for ServerTime's property writes
     std::bitset<256> keysDown_;
     std::deque<backend::Event> queue_;
     std::unordered_map<backend::WindowId, std::unique_ptr<WindowRecord>> windows_;

@@ -4,7 +4,6 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/surface.h"
 #include "platform/user/controls/controls.h"
-#include "platform/user/save_under.h"
 #include "platform/user/user.h"
 #include "platform/user/window.h"
 
@@ -21,7 +20,7 @@ struct ComboData : WindowExtra {
     int dropHeight = 0;  // the height the template gave: field and open list
     bool dropped = false;
     RECT popup{};  // on the top-level surface
-    SavedUnder covered;
+    std::vector<uint32_t> covered;
     bool draggingThumb = false;
 };
 
@@ -74,6 +73,15 @@ void DrawPopup(HWND hwnd) {
     MarkDamaged(*top, d->popup);
 }
 
+void CopyCovered(HWND hwnd, bool save) {
+    ComboData* d = Data(hwnd);
+    gdi::Surface& s = TopLevel(hwnd)->surface;
+    if (save)
+        s.SaveUnder(d->popup, d->popup, d->covered);
+    else
+        s.RestoreUnder(d->popup, d->covered);
+}
+
 // Below the field when it fits in the surface, else above it.
 RECT PlacePopup(HWND hwnd) {
     Window* w = Find(hwnd);
@@ -98,7 +106,7 @@ void Drop(HWND hwnd) {
     // The list opens with the selected item at its top.
     d->list.top = std::max(d->list.cur, 0);
     d->list.ClampTop(VisibleRows(hwnd));
-    d->covered.Save(top->surface, d->popup);
+    CopyCovered(hwnd, true);
     DrawPopup(hwnd);
     SetCapture(hwnd);
     InvalidateRect(hwnd, nullptr, FALSE);
@@ -110,7 +118,11 @@ void CloseUp(HWND hwnd) {
     d->dropped = false;
     d->draggingThumb = false;
     Window* top = TopLevel(hwnd);
-    if (top) MarkDamaged(*top, d->covered.Restore(top->surface));
+    if (top && !top->surface.pixels.empty()) {
+        CopyCovered(hwnd, false);
+        MarkDamaged(*top, d->popup);
+    }
+    d->covered.clear();
     if (GetCapture() == hwnd) ReleaseCapture();
     InvalidateRect(hwnd, nullptr, FALSE);
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -311,6 +312,29 @@ TEST_F(ActivityDialog, ASaveThatFailsIsToldAndTheDialogStays) {
     Open();
     s.ExpectDone();
     EXPECT_TRUE(fs::is_directory(report));
+}
+
+// On a system-wide install the question names the user's copy, which is
+// the file the report goes to.
+TEST_F(ActivityDialog, SaveAsNamesTheFileItWrites) {
+    ::setenv("XDG_DATA_HOME", (p.dir() / "data").c_str(), 1);
+    if (::geteuid() == 0)
+        kv::SetInstalledProgramDirectory(p.dir().string());
+    else
+        fs::permissions(p.dir(), fs::perms::owner_read | fs::perms::owner_exec);
+    char question[300];
+    SaveReportQuestion(question);
+    const std::string named = std::strchr(question, '/');
+    EXPECT_EQ(named, (p.dir() / "data/kestravoln/active01.txt").string());
+    s.Then([&] { s.Click(GetDlgItem(Dlg(), KBD_SAVEAS), 5, 5); });
+    s.Then([&] { s.Key(VK_RETURN); });
+    s.Then([&] { s.Key(VK_ESCAPE); });
+    Open();
+    EXPECT_TRUE(fs::exists(named)) << named;
+    EXPECT_FALSE(fs::exists(p.dir() / "active01.txt"));
+    kv::SetInstalledProgramDirectory("");
+    fs::permissions(p.dir(), fs::perms::owner_all);
+    ::unsetenv("XDG_DATA_HOME");
 }
 
 TEST_F(ActivityDialog, EscapeAndTheCancelButtonEndItWithZero) {

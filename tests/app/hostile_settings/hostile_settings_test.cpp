@@ -149,4 +149,17 @@ TEST(HostileSettings, AnyStoredCountdownLetsTheBreakEnd) {
     }
 }
 
+// A hand-edited start value other than 0 or 1 starts minimized, as the
+// default does, so that the first break still shows the window.
+TEST(HostileSettings, AnUnknownStartValueStartsMinimized) {
+    for (const char* value : {"2", "3", "256"}) {
+        SCOPED_TRACE(value);
+        kvtest::Program p(std::string("[Kestravoln]\neHour=0\neMin=10\nstart=") + value + "\n", 10, 0, 0);
+        EXPECT_TRUE(IsIconic(p.main()));
+        EXPECT_EQ(p.Title().rfind("Next Break: ", 0), 0u);
+        EXPECT_TRUE(p.RunUntil([&] { return IsIconic(p.main()) == 0; }, 11 * 60 * 1000)) << "the break shows";
+        EXPECT_TRUE(IsWindowVisible(p.main()));
+    }
+}
+
 }  // namespace

@@ -41,8 +41,9 @@ Picture DrawSurface() {
 }
 
 Picture DrawIcon() {
-    Picture p{std::vector<uint32_t>(32 * 32, 0xFFFFFF), 32, 32};
-    for (int i = 0; i < 32; ++i) p.pixels[i * 32 + i] = p.pixels[i * 32 + 31 - i] = 0xC00000;
+    // Opaque: the icon's pixels carry alpha.
+    Picture p{std::vector<uint32_t>(32 * 32, 0xFFFFFFFF), 32, 32};
+    for (int i = 0; i < 32; ++i) p.pixels[i * 32 + i] = p.pixels[i * 32 + 31 - i] = 0xFFC00000;
     return p;
 }
 
@@ -107,7 +108,8 @@ int main(int argc, char** argv) {
     const Picture icon = DrawIcon();
     std::vector<uint8_t> cursorMask;
     const Picture cursor = DrawCursor(cursorMask);
-    b.SetIcon(kWindow, icon.View());
+    const backend::PixelView iconView = icon.View();
+    b.SetIcon(kWindow, {&iconView, 1});
     b.SetCursor(kWindow, cursor.View(), cursorMask.data(), {0, 7});
     b.WatchGlobalInput(true);
     ShowState state = iconic ? ShowState::Minimized : ShowState::Normal;

@@ -229,3 +229,41 @@ TEST(Player, ABreakDueWhileMinimizedRestoresTheWindow) {
 }
 
 }  // namespace
+
+// The instruction text as the desktop shows it, one row of pixels after another.
+std::vector<uint32_t> ShownText(kvtest::Program& p) {
+    const headless::WindowState* ws = p.desk().Window(static_cast<backend::WindowId>(HandleValue(p.main())));
+    RECT client;
+    GetClientRect(p.main(), &client);
+    int top = ws->presentedHeight - client.bottom;  // the menu bar above the client area
+    std::vector<uint32_t> out;
+    for (int y = rcText.top; y < rcText.bottom; ++y)
+        for (int x = rcText.left; x < rcText.right; ++x)
+            out.push_back(ws->presented[static_cast<size_t>((top + y) * ws->presentedWidth + x)]);
+    return out;
+}
+
+// On a large screen the status line reaches under the text: a loop step that
+// repaints the picture and the status line must leave the text alone.
+TEST(Player, EachFrameShowsItsOwnTextWithNothingLeftOfTheOneBefore) {
+    kvtest::Program p(kAutoShown, 10, 0, 0, 1024, 768);
+    ASSERT_GT(rcText.right, rcStatus.left);
+    std::vector<uint32_t> before;
+    int changes = 0;
+    for (int second = 0; second < 30 * 60 && !IsIconic(p.main()); ++second) {
+        p.Run(1000);
+        if (p.LoadedModule().empty() || IsIconic(p.main())) continue;
+        std::vector<uint32_t> shown = ShownText(p);
+        if (shown == before) continue;
+        int16_t text = player.textId;
+        InvalidateRect(p.main(), nullptr, TRUE);
+        p.Run(0);
+        if (player.textId != text) continue;
+        before = ShownText(p);
+        size_t wrong = 0;
+        for (size_t i = 0; i < shown.size(); ++i) wrong += shown[i] != before[i];
+        ASSERT_EQ(wrong, 0u) << "pixels unlike a clean paint: " << p.LoadedModule() << ", text " << text;
+        ++changes;
+    }
+    EXPECT_GT(changes, 10);
+}

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "pose.h"
+#include "render.h"
 #include "scene.h"
 #include "skeleton.h"
 
@@ -147,3 +148,27 @@ TEST(Skeleton, FistCurlsFingertipsTowardThePalm) {
 }
 
 }  // namespace
+
+// Twice the size is the same picture on a finer grid: each 2 x 2 block
+// averages to about the pixel of the picture at its own size.
+TEST(RenderFrame, TwiceTheSizeIsTheSamePicture) {
+    ParseError error;
+    auto scene = ParseScene(
+        "camera 20 6 1 120 170\nprops shadow chair\n"
+        "frame 1\n  highlight neck\n  arrow 140 56 118 56 0\n  rect 10 10 60 30 #C82828\n",
+        error);
+    ASSERT_TRUE(scene) << error.line << ": " << error.message;
+    Font font;
+    Image one = RenderFrame(*scene, scene->frames[0], font);
+    Image two = RenderFrame(*scene, scene->frames[0], font, 2);
+    ASSERT_EQ(two.Width(), 2 * one.Width());
+    ASSERT_EQ(two.Height(), 2 * one.Height());
+    double off = 0;
+    for (int y = 0; y < one.Height(); ++y)
+        for (int x = 0; x < one.Width(); ++x) {
+            double r = 0;
+            for (int k = 0; k < 4; ++k) r += two.At(2 * x + k % 2, 2 * y + k / 2).r / 4;
+            off += std::abs(r - one.At(x, y).r);
+        }
+    EXPECT_LT(off / (one.Width() * one.Height()), 1.0) << "mean difference of red, out of 255";
+}

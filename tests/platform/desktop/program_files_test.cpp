@@ -133,6 +133,32 @@ TEST_F(ProgramFiles, ReadOnlyProgramFolderKeepsTheUsersFilesPerUser) {
     EXPECT_FALSE(fs::exists(UserCopy("active01.txt")));
 }
 
+// Root may write anywhere, yet a folder of a system-wide install, or one that
+// belongs to another user, gets no files from running the program.
+TEST_F(ProgramFiles, ASystemInstallsFolderIsNeverWrittenEvenByRoot) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root, who can write the folder";
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    const struct {
+        const char* what;
+        bool installed;
+        bool othersFolder;
+    } cases[] = {{"the installed program folder", true, false}, {"another user's folder", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(Path("home/data"));
+        kv::SetInstalledProgramDirectory(c.installed ? program_ : "");
+        ASSERT_EQ(::chown(program_.c_str(), c.othersFolder ? nobody->pw_uid : 0, 0), 0);
+        EXPECT_EQ(kv::ProgramFileWritePath(program_ + "/active01.txt"), UserCopy("active01.txt"));
+        EXPECT_FALSE(fs::exists(Path("home/data"))) << "asking creates nothing";
+        ASSERT_TRUE(WritePrivateProfileString("Kestravoln", "start", "0", Ini().c_str()));
+        EXPECT_EQ(ReadBytes(Ini()), "[Kestravoln]\neHour=3\n");
+        EXPECT_EQ(ReadBytes(UserCopy("kestravo.ini")), "[Kestravoln]\neHour=3\nstart=0\n");
+    }
+    kv::SetInstalledProgramDirectory("");
+    ASSERT_EQ(::chown(program_.c_str(), 0, 0), 0);
+}
+
 TEST_F(ProgramFiles, PerUserFolderFollowsDataHome) {
     ::setenv("XDG_DATA_HOME", "/data", 1);
     EXPECT_EQ(kv::PerUserProgramDirectory(), "/data/kestravoln");

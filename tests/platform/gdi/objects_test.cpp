@@ -202,7 +202,7 @@ TEST(LiveObjects, CountEachKindButNotStockObjects) {
 
 TEST(SurfaceDc, DeletingItLeavesItsObjectsAlive) {
     gdi::Surface surface;
-    surface.Resize(4, 4, 0);
+    surface.Resize(4, 4, 1, 0);
     HDC dc = gdi::CreateSurfaceDC(surface, POINT{0, 0}, gdi::Region(RECT{0, 0, 4, 4}));
     HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
     SelectObject(dc, brush);

@@ -184,7 +184,7 @@ TEST(Pixels, SetAndGetInsideAndOutsideTheClip) {
 // A window surface: client (0, 0) at origin, drawing clipped to the region.
 TEST(SurfaceDc, DrawsAtTheOriginWithinTheClipRegion) {
     gdi::Surface surface;
-    surface.Resize(6, 4, 0x008000);
+    surface.Resize(6, 4, 1, 0x008000);
     gdi::Region clip(RECT{0, 0, 3, 4});
     clip.Add(RECT{4, 0, 6, 2});
     HDC dc = gdi::CreateSurfaceDC(surface, POINT{1, 1}, clip);

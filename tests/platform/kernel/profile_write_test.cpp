@@ -175,9 +175,9 @@ private:
 TEST_F(SystemProfile, MissingKeysGiveTheCallersDefaults) {
     ::setenv("XDG_CONFIG_HOME", Path("cfg").c_str(), 1);
     char buf[5];
-    EXPECT_EQ(GetProfileString("intl", "s1159", "am", buf, sizeof buf), 2);
-    EXPECT_STREQ(buf, "am");
-    EXPECT_EQ(GetProfileInt("intl", "iTime", 0), 0u);
+    EXPECT_EQ(GetProfileString("windows", "load", "ab", buf, sizeof buf), 2);
+    EXPECT_STREQ(buf, "ab");
+    EXPECT_EQ(GetProfileInt("windows", "beep", 7), 7u);
 }
 
 TEST_F(SystemProfile, FirstWriteCreatesTheFileAndItsDirectory) {

@@ -119,7 +119,7 @@ TEST(Container, EveryTruncationFailsToOpen) {
     ASSERT_GT(bytes.size(), res::format::kHeaderSize);
     res::Container whole;
     ASSERT_TRUE(whole.Open(bytes));
-    EXPECT_EQ(DecodeAll(whole), 16);  // 7 strings, 6 pictures, a dialog, a menu, an accelerator table
+    EXPECT_EQ(DecodeAll(whole), 17);  // 7 strings, 6 pictures and a large one, a dialog, a menu, an accelerator table
     for (size_t n = 0; n < bytes.size(); ++n) {
         res::Container c;
         EXPECT_FALSE(c.Open(std::span(bytes.data(), n))) << n;
@@ -176,4 +176,47 @@ TEST(Container, MenusNestedTooDeepAreRefused) {
     std::vector<res::MenuItem> out;
     EXPECT_TRUE(res::DecodeMenu(nested(res::format::kMaxMenuDepth), out));
     EXPECT_FALSE(res::DecodeMenu(nested(res::format::kMaxMenuDepth + 1), out));
+}
+
+TEST(Container, LargePicturesAreStoredOrDeflatedAndRefusedWhenDamaged) {
+    res::Image image;
+    image.width = 8;
+    image.height = 4;
+    image.bitsPerPixel = 24;
+    image.bits.assign(res::format::RowBytes(8, 24) * 4, 0x55);
+    std::vector<uint8_t> deflated = rc::SerializeLargeImage(image);
+    ASSERT_EQ(deflated[0], res::format::kLargeDeflated) << "even pixels pack";
+    std::vector<uint8_t> plain = rc::SerializeImage(image);
+    std::vector<uint8_t> stored{res::format::kLargeStored, 0, 0, 0, 0, 0};
+    PutU32(stored, 2, static_cast<uint32_t>(plain.size()));
+    stored.insert(stored.end(), plain.begin(), plain.end());
+    for (const auto& good : {deflated, stored}) {
+        res::Image out;
+        ASSERT_TRUE(res::DecodeLargeImage(good, out));
+        EXPECT_EQ(out.width, 8);
+        EXPECT_EQ(out.bits, image.bits);
+    }
+    struct Damage {
+        const char* what;
+        const std::vector<uint8_t>& from;
+        size_t at;
+        uint32_t value;
+    } damages[] = {
+        {"a longer size", deflated, 2, static_cast<uint32_t>(plain.size() + 1)},
+        {"a shorter size", deflated, 2, static_cast<uint32_t>(plain.size() - 1)},
+        {"a size no data could fill", deflated, 2, 0xFFFFFFFF},
+        {"a stored size that is not the data's", stored, 2, static_cast<uint32_t>(plain.size() + 4)},
+        {"an unknown encoding", deflated, 0, 2},
+    };
+    for (const Damage& d : damages) {
+        std::vector<uint8_t> bad = d.from;
+        if (d.at == 0)
+            bad[0] = static_cast<uint8_t>(d.value);
+        else
+            PutU32(bad, d.at, d.value);
+        res::Image out;
+        EXPECT_FALSE(res::DecodeLargeImage(bad, out)) << d.what;
+    }
+    res::Image out;
+    EXPECT_FALSE(res::DecodeLargeImage(std::span(deflated.data(), deflated.size() - 1), out)) << "cut short";
 }

@@ -109,6 +109,59 @@ TEST_F(Help, ScrollsByKeysWheelAndScrollBar) {
     EXPECT_GT(user::help::Current().scroll, line * 4);
 }
 
+// Back and Contents stand above the page, for the mouse and for Alt+B and
+// Alt+O; Back is greyed while there is nothing to go back to.
+TEST_F(Help, BackAndContentsButtonsWorkByMouseAndKeys) {
+    WinHelp(owner, Small().c_str(), HELP_INDEX, 0);
+    headless::RunFor(5);
+    HWND hv = user::help::Current().hwnd;
+    HWND back = GetDlgItem(hv, 1), contents = GetDlgItem(hv, 2);
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(contents, nullptr);
+    EXPECT_FALSE(IsWindowEnabled(back));
+    const auto press = [&](HWND button) {
+        RECT r;
+        GetWindowRect(button, &r);
+        POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        ScreenToClient(hv, &at);
+        Click(hv, at.x, at.y);
+        headless::RunFor(5);
+    };
+    ClickLink(user::help::Current(), 0);
+    ASSERT_EQ(user::help::Current().topic, "start");
+    EXPECT_TRUE(IsWindowEnabled(back));
+    press(contents);
+    EXPECT_EQ(user::help::Current().topic, "index");
+    press(back);
+    EXPECT_EQ(user::help::Current().topic, "start");
+    EXPECT_EQ(GetFocus(), hv) << "the keys stay with the page";
+    AltKey('o');
+    headless::RunFor(5);
+    EXPECT_EQ(user::help::Current().topic, "index");
+    AltKey('b');
+    headless::RunFor(5);
+    EXPECT_EQ(user::help::Current().topic, "start");
+}
+
+// A link of several words has one unbroken line under it, and a table wider
+// than the viewer is broken to fit.
+TEST_F(Help, LinksAreUnderlinedWholeAndWideTablesFit) {
+    std::string wide = "  Key    " + std::string(30, 'x') + " what it does, said at length to run past the edge\n";
+    WinHelp(owner, Write("wide.hlp", "@topic index Title\nSee [a link of four words](index).\n\n" + wide).c_str(),
+            HELP_INDEX, 0);
+    headless::RunFor(5);
+    user::help::View v = user::help::Current();
+    ASSERT_EQ(v.links.size(), 1u);
+    const RECT& first = v.links[0].rect;
+    const headless::WindowState& s = Shown(v.hwnd);
+    int y = first.bottom - 2, x = first.left;
+    while (x < s.presentedWidth && Pixel(s, x, y) == 0x008000) ++x;
+    EXPECT_GT(x - first.left, 3 * (first.right - first.left)) << "one line under all four words";
+    RECT c;
+    GetClientRect(v.hwnd, &c);
+    EXPECT_LE(v.right, c.right - 16) << "left of the scroll bar";
+}
+
 TEST_F(Help, AMissingOrDamagedFileShowsTheViewersMessage) {
     std::string binary("@topic index Title\nText\0\1\2", 26);
     for (const std::string& path : {(dir / "absent.hlp").string(), Write("empty.hlp", "just text, no topic\n"),
@@ -183,6 +236,15 @@ TEST(HelpFile, ParagraphsListsPreformattedBoldAndEscapes) {
     EXPECT_EQ(t.paragraphs[1].spans[0].text, "item");
     EXPECT_EQ(t.paragraphs[2].kind, user::help::Paragraph::Kind::Preformatted);
     EXPECT_EQ(t.paragraphs[2].lines, std::vector<std::string>{"  pre  x"});
+
+    auto list = user::help::Parse("@topic index T\n- one\n- two\ngoes on\n- three\n");
+    ASSERT_TRUE(list);
+    std::vector<std::string> items;
+    for (const auto& p : list->topics[0].paragraphs) {
+        EXPECT_EQ(p.kind, user::help::Paragraph::Kind::Item);
+        items.push_back(p.spans[0].text);
+    }
+    EXPECT_EQ(items, (std::vector<std::string>{"one", "two goes on", "three"})) << "one item a line";
 }
 
 }  // namespace

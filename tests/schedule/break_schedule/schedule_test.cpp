@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <locale.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -221,6 +223,41 @@ TEST_F(Schedule, ABreakComputedForTomorrowIsNotDueToday) {
     }
 }
 
+// Ticks every five seconds from the moment the break is computed; the first
+// restore, in seconds after it, or -1 when none came.
+TEST_F(Schedule, AroundMidnightABreakComesBackOnlyOnItsNextDay) {
+    struct Case {
+        const char* what;
+        int16_t mode;
+        std::vector<const char*> list;
+        int16_t hour;  // the interval, in hours
+        int computedAt;  // seconds of the day
+        int firstRestore;
+    };
+    const Case cases[] = {
+        {"cancelled at 23:59:45 inside the break of 23:59:40", MODE_SPECIFIC_TIMES, {"23:59:40"}, 2, 86385, 86395},
+        {"a 24-hour interval computed at 00:00:00", MODE_COUNTDOWN_NOW, {}, 24, 0, 86400},
+        {"a zero interval computed at 00:00:00", MODE_COUNTDOWN_NOW, {}, 0, 0, 86400},
+        {"a 24-hour interval computed at 12:00:00", MODE_COUNTDOWN_NOW, {}, 24, 43200, 86400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Use({.mode = c.mode, .hour = c.hour, .times = c.list});
+        be->SetTimeOfDay(c.computedAt / 3600, c.computedAt / 60 % 60, c.computedAt % 60);
+        ShowWindow(hwndMain, SW_SHOWMINIMIZED);
+        ComputeNextBreak();
+        restores = 0;
+        int first = -1;
+        for (int t = 5; t <= 25 * 3600 && first < 0; t += 5) {
+            int day = (c.computedAt + t) % 86400;
+            be->SetTimeOfDay(day / 3600, day / 60 % 60, day % 60);
+            CheckBreakTime(hwndMain);
+            if (restores > 0) first = t;
+        }
+        EXPECT_EQ(first, c.firstRestore);
+    }
+}
+
 TEST_F(Schedule, ADueBreakRestoresNothingWhileTheWindowIsShown) {
     ShowWindow(hwndMain, SW_SHOWNOACTIVATE);
     lstrcpy(nextBreakText, "10:15:00");
@@ -322,23 +359,44 @@ TEST_F(Schedule, ClockTextTo24Hour) {
     EXPECT_STREQ(small, "01:02") << "cut to the room it was given";
 }
 
-TEST(TimeFormat, ReadFromTheSystemProfileWithDefaults) {
+// Without its own values the system profile answers with the locale's clock
+// and am/pm texts; a 24-hour locale without them keeps "am" and "pm".
+TEST(TimeFormat, ReadFromTheSystemProfileOrElseTheLocale) {
     headless::Install();
     TempFolder config;
     ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+    const struct {
+        const char* locale;
+        int16_t use24Hour;
+        const char* morning;
+        const char* afternoon;
+    } cases[] = {
+        {"C.UTF-8", 1, "AM", "PM"},
+        {"en_US.UTF-8", 0, "AM", "PM"},
+        {"de_DE.UTF-8", 1, "am", "pm"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        locale_t installed = ::newlocale(LC_TIME_MASK, c.locale, static_cast<locale_t>(0));
+        ASSERT_NE(installed, static_cast<locale_t>(0)) << "scripts/setup generates the locale";
+        ::freelocale(installed);
+        ::setenv("LC_ALL", c.locale, 1);
+        WriteProfileString("intl", nullptr, nullptr);
+        ReadTimeFormat();
+        EXPECT_EQ(use24Hour, c.use24Hour);
+        EXPECT_STREQ(morningText, c.morning);
+        EXPECT_STREQ(afternoonText, c.afternoon);
 
-    ReadTimeFormat();
-    EXPECT_EQ(use24Hour, 0);
-    EXPECT_STREQ(morningText, "am");
-    EXPECT_STREQ(afternoonText, "pm");
-
-    WriteProfileString("intl", "iTime", "1");
-    WriteProfileString("intl", "s1159", "a.m.x");
-    WriteProfileString("intl", "s2359", "PM");
-    ReadTimeFormat();
-    EXPECT_EQ(use24Hour, 1);
-    EXPECT_STREQ(morningText, "a.m.");
-    EXPECT_STREQ(afternoonText, "PM");
+        // What the user wrote there wins over the locale.
+        WriteProfileString("intl", "iTime", c.use24Hour ? "0" : "1");
+        WriteProfileString("intl", "s1159", "a.m.x");
+        WriteProfileString("intl", "s2359", "");
+        ReadTimeFormat();
+        EXPECT_EQ(use24Hour, c.use24Hour ? 0 : 1);
+        EXPECT_STREQ(morningText, "a.m.");
+        EXPECT_STREQ(afternoonText, "");
+    }
+    ::unsetenv("LC_ALL");
 }
 
 }  // namespace

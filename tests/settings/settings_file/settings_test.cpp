@@ -94,7 +94,7 @@ TEST_F(Settings, StoredValuesReplaceTheDefaultsAsSixteenBitValues) {
     Put("eSec", "30");
     Put("sound", "0");
     Put("IconText", "114");
-    Put("start", "2");
+    Put("start", "0");
     Put("time", "160");
     Put("animate", "1 with text");
     Put("new", "0");
@@ -104,7 +104,7 @@ TEST_F(Settings, StoredValuesReplaceTheDefaultsAsSixteenBitValues) {
     EXPECT_EQ(eSec, 30);
     EXPECT_EQ(sound, 0);
     EXPECT_EQ(IconText, 114);
-    EXPECT_EQ(start, 2);
+    EXPECT_EQ(start, 0);
     EXPECT_EQ(scheduleMode, MODE_SPECIFIC_TIMES);
     EXPECT_EQ(animate, 1);
     EXPECT_EQ(Get("version"), "<none>") << "a file past its first run gets no version";

@@ -21,6 +21,11 @@ class Scripts : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::copy_file(fs::path(KV_FIXTURE_DIR) / "frame1.png", dir / "pic.png");
+        // Large pictures lie beside their pictures: one twice the size, one not.
+        fs::copy_file(fs::path(KV_FIXTURE_DIR) / "frame1.png", dir / "big.png");
+        fs::copy_file(fs::path(KV_FIXTURE_DIR) / "frame1@2x.png", dir / "big@2x.png");
+        fs::copy_file(fs::path(KV_FIXTURE_DIR) / "frame1.png", dir / "odd.png");
+        fs::copy_file(fs::path(KV_FIXTURE_DIR) / "frame1.png", dir / "odd@2x.png");
         Write("notpng.png", "this is text");
         WriteHugePicture("huge.png");
         Write("guard.h", "#ifndef GUARD\n#define GUARD\n#define ID_ONE 1\nint Declared(int);\n#endif\n");
@@ -82,6 +87,7 @@ TEST_F(Scripts, ErrorsNameFileLineAndWhat) {
         {"1 BITMAP 3 \"pic.png\"\n", 1, "depth must be 1, 4, 8 or 24"},
         {"1 BITMAP 4 \"notpng.png\"\n", 1, "notpng.png: not a readable PNG"},
         {"1 BITMAP 4 \"huge.png\"\n", 1, "picture size 2049x2048 has more than 4194304 pixels"},
+        {"1 BITMAP 24 \"odd.png\"\n", 1, "odd@2x.png must be twice the size of odd.png"},
         {"1 ICON 4 \"pic.png\" HOTSPOT 0, 0\n", 1, "HOTSPOT belongs to a CURSOR"},
         {"1 CURSOR 1 \"pic.png\" HOTSPOT 6, 0\n", 1, "hot spot x 6 is outside 0 to 5"},
         {"70000 BITMAP 4 \"pic.png\"\n", 1, "resource id 70000 is outside 0 to 65535"},
@@ -170,4 +176,22 @@ TEST_F(Scripts, ToolExitsNonZeroAndWritesNothingOnError) {
     cmd = std::string(KV_RC) + " -o " + out.string() + " " + good.string();
     EXPECT_EQ(std::system(cmd.c_str()), 0);
     EXPECT_TRUE(fs::exists(out));
+}
+
+TEST_F(Scripts, APictureTwiceTheSizeIsStoredBesideItsPicture) {
+    res::Container c = Compile("1 BITMAP 24 \"big.png\"\nc CURSOR 1 \"big.png\" HOTSPOT 2, 3\n2 BITMAP 24 \"pic.png\"\n");
+    for (res::Type type : {res::Type::Bitmap, res::Type::Cursor}) {
+        LPCSTR name = type == res::Type::Bitmap ? MAKEINTRESOURCE(1) : "c";
+        auto data = c.Find(res::LargeOf(type), name);
+        ASSERT_TRUE(data);
+        res::Image large;
+        ASSERT_TRUE(res::DecodeLargeImage(*data, large));
+        EXPECT_EQ(large.width, 12);
+        EXPECT_EQ(large.height, 8);
+        if (type == res::Type::Cursor) {
+            EXPECT_EQ(large.hotSpot.x, 4);
+            EXPECT_EQ(large.hotSpot.y, 6);
+        }
+    }
+    EXPECT_FALSE(c.Find(res::LargeOf(res::Type::Bitmap), MAKEINTRESOURCE(2))) << "no large picture beside pic.png";
 }
