@@ -270,11 +270,11 @@ void RestoreIfBreakDue(HWND hwnd) {
     if (lstrcmp(nowText, lastSeenText) < 0) breakIsTomorrow = false;  // past midnight
     lstrcpy(lastSeenText, nowText);
     if (!due) insideItsWindow = false;
-    if (breakIsTomorrow || insideItsWindow || !IsIconic(hwnd)) return;
-    if (breakWaiting || due)
+    if (!IsIconic(hwnd)) return;
+    if (!breakIsTomorrow && !insideItsWindow && (breakWaiting || due))
         StartOrHoldBreak(hwnd, nowText);
-    else if (SecondsToBreak(now) <= kNoticeLeadSeconds)
-        AnnounceBreak(hwnd);
+    else if (!due && SecondsToBreak(now) <= kNoticeLeadSeconds)
+        AnnounceBreak(hwnd);  // a break just past midnight is announced before it
 }
 
 void CheckBreakTime(HWND hwnd) {

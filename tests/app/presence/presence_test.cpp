@@ -121,6 +121,22 @@ TEST_F(Presence, SkipInTheNoticeGoesToTheBreakAfter) {
     EXPECT_EQ(Notice(), nullptr);
 }
 
+// Computed before midnight, a break just after it is still announced on time;
+// the same time tomorrow, computed at that very second, is not announced now.
+TEST(PresenceMidnight, ABreakJustPastMidnightIsAnnouncedThirtySecondsBefore) {
+    kvtest::Program p("[Kestravoln]\nstart=1\ntime=160\nIconText=114\nTimeList=00:00:10\n", 23, 59, 30);
+    auto& desk = p.desk();
+    ASSERT_EQ(p.Title(), "Next Break: 12:00:10 am");
+    p.Run(9 * 1000 + 500);
+    EXPECT_EQ(desk.noticesShown, 0) << "not before 23:59:40";
+    p.Run(1000);
+    EXPECT_EQ(desk.noticesShown, 1) << "at 23:59:40";
+
+    kvtest::Program q("[Kestravoln]\nstart=1\ntime=160\nIconText=114\nTimeList=10:00:00\n", 10, 0, 0);
+    q.Run(5 * 1000);
+    EXPECT_EQ(q.desk().noticesShown, 0) << "tomorrow's 10:00:00 is a day away";
+}
+
 TEST(PresenceList, SkipTakesTheNextListedTimeAndASingleTimeComesTomorrow) {
     struct Case {
         const char* list;
