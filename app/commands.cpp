@@ -36,10 +36,7 @@ static void ResetOrCancel(HWND hwnd, WPARAM id, LPARAM lParam) {
     if (id == IDM_CANCEL && lParam != kMinimizeMarker) {
         SendMessage(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
         KillTimer(hwnd, IDT_PLAYER);
-        if (!SetTimer(hwnd, IDT_PLAYER, 5000, nullptr)) {
-            MessageBox(hwnd, "Too many clocks or timers!", "Kestravoln", MB_ICONEXCLAMATION);
-            return;
-        }
+        if (!StartTimerOrWarn(hwnd, IDT_PLAYER, 5000)) return;
     }
     player.forcedTick = 1;
     SendMessage(hwnd, WM_TIMER, IDT_PLAYER, 0);

@@ -9,14 +9,14 @@
 #include "settings/settings_file.h"
 #include "ui/draw3d.h"
 
+HINSTANCE hInst = nullptr;
+HWND hwndMain = nullptr;
 HMENU hMenuMain = nullptr;
-char helpPath[260] = "";
+char helpPath[kPathRoom] = "";
 HBRUSH hbrControl = nullptr;
 HWND hwndButtons[8] = {};
 RECT rcText{}, rcTextFrame{}, rcPicture{}, rcPictureFrame{}, rcStatus{};
 int16_t iconAnimId = 250;
-
-constexpr COLORREF kLightGray = RGB(192, 192, 192);
 
 Placement MainWindowPlacement() {
     const int cxScreen = GetSystemMetrics(SM_CXSCREEN), cyScreen = GetSystemMetrics(SM_CYSCREEN);
@@ -26,6 +26,12 @@ Placement MainWindowPlacement() {
     p.height = (3 * (cyScreen + 2 * GetSystemMetrics(SM_CYDLGFRAME))) / 4 + 26;
     p.y = (cyScreen - p.height) / 2;
     return p;
+}
+
+bool StartTimerOrWarn(HWND hwnd, UINT id, UINT period) {
+    if (SetTimer(hwnd, id, period, nullptr)) return true;
+    MessageBox(hwnd, "Too many clocks or timers!", "Kestravoln", MB_ICONEXCLAMATION);
+    return false;
 }
 
 static void InstallHooks() {
@@ -81,8 +87,7 @@ static void OnCreate(HWND hwnd, const CREATESTRUCT* cs) {
     hbrControl = CreateSolidBrush(kLightGray);
     SetClassWord(hwnd, GCW_HBRBACKGROUND, HandleValue(CreateSolidBrush(kLightGray)));
     SendMessage(hwnd, WM_COMMAND, IDM_RESET, 0);
-    if (start != 0 && !SetTimer(hwnd, IDT_ICONANIM, 100, nullptr))
-        MessageBox(hwnd, "Too many clocks or timers!", "Kestravoln", MB_ICONEXCLAMATION);
+    if (start != 0) StartTimerOrWarn(hwnd, IDT_ICONANIM, 100);
 }
 
 static void OnDestroy(HWND hwnd) {

@@ -3,12 +3,13 @@
 
 #include <cstdint>
 
+#include "app/file_beside_program.h"
 #include "platform/platform.h"
 
 extern HINSTANCE hInst;
 extern HWND hwndMain;
 extern HMENU hMenuMain;
-extern char helpPath[260];
+extern char helpPath[kPathRoom];
 extern HBRUSH hbrControl;  // returned for the player buttons' WM_CTLCOLOR
 extern HWND hwndButtons[8];  // entries 1 to 7: the player buttons 101 to 107
 // The client layout, computed once when the window is created.
@@ -23,6 +24,8 @@ struct Placement {
     int x, y, width, height;
 };
 Placement MainWindowPlacement();
+// SetTimer, or a box that says no timer is left; false then.
+bool StartTimerOrWarn(HWND hwnd, UINT id, UINT period);
 LRESULT WNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // Start-up up to the message loop: the main window and the accelerator table

@@ -1,11 +1,15 @@
 #include "exercises/player.h"
 
+#include <iterator>
+
 #include "app/commands.h"
 #include "app/main_window.h"
 #include "exercises/modules.h"
 #include "schedule/schedule.h"
 #include "settings/settings_file.h"
 #include "ui/draw3d.h"
+
+PlayerState player{0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
 // A chain of loop frames whose time is 0 steps forward from inside the tick
 // that reached it; beyond this depth the player waits a second instead, so a
@@ -15,15 +19,13 @@ static int zeroTimeChain = 0;
 
 // The sequence the player walks: the current entry's, or the program's
 // default when the entry is out of range or empty (a hand-edited file).
-static const int16_t kDefaultSequence[] = {100, 102, 111};
-
 static const int16_t* SequenceIds(int16_t* count) {
     if (currentEntry >= 0 && currentEntry < breakCount && breakList[currentEntry].seqCount > 0) {
         int16_t n = breakList[currentEntry].seqCount;
-        *count = n > 12 ? 12 : n;
+        *count = n > kSequenceRoom ? kSequenceRoom : n;
         return breakList[currentEntry].seq;
     }
-    *count = 3;
+    *count = static_cast<int16_t>(std::size(kDefaultSequence));
     return kDefaultSequence;
 }
 
@@ -45,7 +47,7 @@ static int16_t IdAt(int16_t pos) {
 // The module index at a position; an id outside 100..111 plays the
 // relaxation module, like a module that cannot be loaded.
 static int16_t ModuleAt(int16_t pos) {
-    int16_t index = static_cast<int16_t>(IdAt(pos) - 100);
+    int16_t index = static_cast<int16_t>(IdAt(pos) - kSequenceBegin);
     return (index >= 0 && index < kModuleCount) ? index : 1;
 }
 
@@ -59,10 +61,7 @@ void ResetPlayer() {
     player.wrapped = 0;
 }
 
-static void ArmPlayerTimer(HWND hwnd, UINT period) {
-    if (!SetTimer(hwnd, IDT_PLAYER, period, nullptr))
-        MessageBox(hwnd, "Too many clocks or timers!", "Kestravoln", MB_ICONEXCLAMATION);
-}
+static void ArmPlayerTimer(HWND hwnd, UINT period) { StartTimerOrWarn(hwnd, IDT_PLAYER, period); }
 
 static void TakeLoopFrame() {
     if (player.loopStep == 0) player.countdown = StepParameters.stepRepeat > 0 ? StepParameters.stepRepeat : 0;
@@ -250,7 +249,6 @@ static void FormatStatus(char (&text)[N]) {
 
 void PaintPlayerFrame(HDC hdc) {
     HBITMAP picture = LoadBitmap(currentModule, MAKEINTRESOURCE(player.frame));
-    if (!picture) picture = LoadBitmap(currentModule, MAKEINTRESOURCE(player.frame));
     if (!picture) return;
     DrawAndDeleteBitmap(hdc, rcPicture.left, rcPicture.top, 240, 268, picture);
     char text[255];

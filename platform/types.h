@@ -97,6 +97,8 @@ struct MSG {
     POINT pt;
 };
 
+// A window procedure. Not WNDPROC: that is the name of the program's own main
+// window procedure, which keeps it.
 using WNDPROCPTR = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 // Dialog procedures answer TRUE, FALSE or, for WM_CTLCOLOR, a brush handle.
 using DLGPROC = BOOL (*)(HWND, UINT, WPARAM, LPARAM);

@@ -32,15 +32,32 @@ static int32_t FloorMod(int32_t value, int32_t divisor) { return ((value % divis
 
 static int32_t SecondsOfDay(int32_t hour, int32_t minute, int32_t second) { return (hour * 60 + minute) * 60 + second; }
 
+void FormatClock(char* text, size_t room, int hour, int minute, int second, const char* suffix) {
+    if (suffix)
+        wsprintfn(text, room, "%02d:%02d:%02d %s", hour, minute, second, suffix);
+    else
+        wsprintfn(text, room, "%02d:%02d:%02d", hour, minute, second);
+}
+
 // Formats a moment of the day, taken modulo one day, as HH:MM:SS.
 template <size_t N>
 static void FormatTimeOfDay(char (&text)[N], int32_t seconds) {
     seconds = FloorMod(seconds, kDaySeconds);
-    wsprintf(text, "%02d:%02d:%02d", static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
-             static_cast<int>(seconds % 60));
+    FormatClock(text, N, static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
+                static_cast<int>(seconds % 60));
 }
 
-static const char* SuffixOfHour(int hour) { return hour < 12 ? morningText : afternoonText; }
+int TwelveHour(int hour) {
+    const int h = FloorMod(hour, 12);
+    return h == 0 ? 12 : h;
+}
+
+const char* SuffixOfHour(int hour) { return hour < 12 ? morningText : afternoonText; }
+
+static void ShowCaption(const char* clock) {
+    wsprintf(captionText, "Next Break: %s", clock);
+    SetWindowText(hwndMain, captionText);
+}
 
 void ReadTimeFormat() {
     use24Hour = static_cast<int16_t>(GetProfileInt("intl", "iTime", 0));
@@ -106,11 +123,6 @@ static void ListBreak() {
     ListBreakAfter(nowText);
 }
 
-static int TwelveHour(int hour) {
-    const int h = FloorMod(hour, 12);
-    return h == 0 ? 12 : h;
-}
-
 // Whether the next break lies on the following day (not later today), and
 // whether it was computed inside its own 45 seconds: a Cancel inside a break,
 // with no later break that day, must not bring the same break back at once,
@@ -156,10 +168,9 @@ static void NextBreakChosen() {
     ParseClockText(nextBreakText);
     breakIsTomorrow = lstrcmp(nextBreakText, lastSeenText) <= 0;
     insideItsWindow = breakIsTomorrow && BreakIsDue(lastSeenText);
-    wsprintf(breakAtText, "%02d%s%02d%s%02d %s", TwelveHour(clockHour), ":", clockMinute, ":", clockSecond,
-             SuffixOfHour(clockHour));
-    wsprintf(captionText, "Next Break: %s", breakAtText);
-    SetWindowText(hwndMain, captionText);
+    FormatClock(breakAtText, sizeof breakAtText, TwelveHour(clockHour), clockMinute, clockSecond,
+                SuffixOfHour(clockHour));
+    ShowCaption(breakAtText);
     WithdrawBreakNotice();
 }
 
@@ -274,7 +285,7 @@ void CheckBreakTime(HWND hwnd) {
 }
 
 void UpdateCountdownCaption() {
-    if (IconText != 115) return;
+    if (IconText != IDM_ICONTEXT_COUNTDOWN) return;
     SYSTEMTIME now;
     GetLocalTime(&now);
     const int h = now.wHour, m = now.wMinute, s = now.wSecond;
@@ -288,8 +299,9 @@ void UpdateCountdownCaption() {
         dm = clockMinute - m - 1;
     }
     if (dh < 0) dh = dm = 0;
-    wsprintf(captionText, "Next Break: %02d%s%02d%s%02d", dh, ":", dm, ":", 59 - s);
-    SetWindowText(hwndMain, captionText);
+    char clock[kClockTextRoom];
+    FormatClock(clock, sizeof clock, dh, dm, 59 - s);
+    ShowCaption(clock);
 }
 
 // The system's own afternoon text converts like "pm", so that a time shown
@@ -306,5 +318,5 @@ void ClockTextTo24Hour(char* text, int room) {
     } else if (clockHour == 12) {
         clockHour = 0;
     }
-    wsprintfn(text, static_cast<size_t>(room), "%02d%s%02d%s%02d", clockHour, ":", clockMinute, ":", clockSecond);
+    FormatClock(text, static_cast<size_t>(room), clockHour, clockMinute, clockSecond);
 }

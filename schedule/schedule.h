@@ -1,13 +1,20 @@
 // The break schedule: the break-time list, the next break and the captions.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/platform.h"
 
+constexpr int kSequenceRoom = 12;
+// A sequence id is 100 plus the index of its module in the module table.
+constexpr int16_t kSequenceBegin = 100, kSequenceEnd = 111;
+// What a break plays when it has no sequence of its own.
+constexpr int16_t kDefaultSequence[] = {100, 102, 111};
+
 struct BreakEntry {
-    char timeText[10];  // HH:MM:SS, 24-hour
-    int16_t seq[12];    // sequence ids 100..111 in playing order
+    char timeText[10];            // HH:MM:SS, 24-hour
+    int16_t seq[kSequenceRoom];  // sequence ids in playing order
     int16_t seqCount;
 };
 
@@ -34,7 +41,15 @@ extern int16_t use24Hour;
 extern char morningText[5];
 extern char afternoonText[5];
 
+// Room for the clock text of any three int16_t fields and a suffix.
+constexpr int kClockTextRoom = 32;
+
 void ReadTimeFormat();
+// HH:MM:SS of three clock fields, followed by " suffix" when one is given.
+void FormatClock(char* text, size_t room, int hour, int minute, int second, const char* suffix = nullptr);
+// The hour 1..12 that a 24-hour hour shows on a 12-hour clock, and its suffix.
+int TwelveHour(int hour);
+const char* SuffixOfHour(int hour);
 void ParseClockText(const char* text);
 // Replaces a time text by HH:MM:SS of the moment of the day it reads as.
 void NormalizeClockText(char* text, int room);

@@ -22,22 +22,15 @@ int16_t dlgEntry = 0;
 static RECT sequencePanel, startupPanel, timePanel;
 
 constexpr int16_t kMostTimes = 23;
-constexpr int16_t kFirstSeq = 100, kLastSeq = 111;
 constexpr int16_t kFallbackSet = 105;  // a break with no set ticked still stretches the shoulders
-
-static int TwelveHour(int hour) {
-    const int h = (hour % 12 + 12) % 12;
-    return h == 0 ? 12 : h;
-}
 
 // With the 24-hour clock times are shown as stored, with no suffix.
 static void ShownTimeText(const char* timeText, char* text, size_t room) {
     ParseClockText(timeText);
     if (use24Hour)
-        wsprintfn(text, room, "%02d%s%02d%s%02d", clockHour, ":", clockMinute, ":", clockSecond);
+        FormatClock(text, room, clockHour, clockMinute, clockSecond);
     else
-        wsprintfn(text, room, "%02d%s%02d%s%02d %s", TwelveHour(clockHour), ":", clockMinute, ":", clockSecond,
-                  clockHour < 12 ? morningText : afternoonText);
+        FormatClock(text, room, TwelveHour(clockHour), clockMinute, clockSecond, SuffixOfHour(clockHour));
 }
 
 // A 24-hour text has no suffix and must not meet the 12-hour rule.
@@ -47,15 +40,12 @@ static void ShownTextTo24Hour(char* text, int room) {
         return;
     }
     ParseClockText(text);
-    wsprintfn(text, static_cast<size_t>(room), "%02d%s%02d%s%02d", clockHour, ":", clockMinute, ":", clockSecond);
+    FormatClock(text, static_cast<size_t>(room), clockHour, clockMinute, clockSecond);
 }
 
 // The text of a new time from the clock fields, in the time list's form.
 static void NewTimeText(char* text, size_t room) {
-    if (use24Hour)
-        wsprintfn(text, room, "%02d:%02d:%02d", clockHour, clockMinute, 0);
-    else
-        wsprintfn(text, room, "%02d:%02d:%02d %s", clockHour, clockMinute, 0, clockSuffix);
+    FormatClock(text, room, clockHour, clockMinute, 0, use24Hour ? nullptr : clockSuffix);
 }
 
 static void ResetCombo(HWND dlg, int id) { SendDlgItemMessage(dlg, id, CB_RESETCONTENT, 0, 0); }
@@ -149,7 +139,7 @@ static void ShowSequenceChecks(HWND dlg) {
     for (int id = SET_FIRSTSET; id <= SET_LASTSET; ++id) CheckDlgButton(dlg, id, BST_UNCHECKED);
     if (dlgEntry < 0 || dlgEntry >= kBreakCapacity) return;
     const BreakEntry& entry = dlgList[dlgEntry];
-    const int count = std::min<int>(entry.seqCount, 12);
+    const int count = std::min<int>(entry.seqCount, kSequenceRoom);
     for (int i = 1; i < count; ++i)
         if (entry.seq[i] >= SET_FIRSTSET && entry.seq[i] <= SET_LASTSET) CheckDlgButton(dlg, entry.seq[i], BST_CHECKED);
 }
@@ -158,11 +148,11 @@ static void StoreSequenceChecks(HWND dlg) {
     if (dlgEntry < 0 || dlgEntry >= kBreakCapacity) return;
     BreakEntry& entry = dlgList[dlgEntry];
     entry.seqCount = 0;
-    entry.seq[entry.seqCount++] = kFirstSeq;
+    entry.seq[entry.seqCount++] = kSequenceBegin;
     for (int16_t id = SET_FIRSTSET; id <= SET_LASTSET; ++id)
         if (IsDlgButtonChecked(dlg, id)) entry.seq[entry.seqCount++] = id;
     if (entry.seqCount == 1) entry.seq[entry.seqCount++] = kFallbackSet;
-    entry.seq[entry.seqCount++] = kLastSeq;
+    entry.seq[entry.seqCount++] = kSequenceEnd;
 }
 
 static void SetMinutesText(HWND dlg, int id, int seconds) {
@@ -172,13 +162,15 @@ static void SetMinutesText(HWND dlg, int id, int seconds) {
 }
 
 static void ShowRunningTimes(HWND dlg) {
-    for (int16_t k = 1; k <= 10; ++k) SetMinutesText(dlg, 210 + k, ModuleRunningTime(k));
+    // Set k's running time is the text SET_FIRSTTIME + k - 1.
+    for (int16_t k = 1; k <= SET_LASTSET - SET_FIRSTSET + 1; ++k)
+        SetMinutesText(dlg, SET_FIRSTTIME + k - 1, ModuleRunningTime(k));
 }
 
 static void ShowSelectedTotal(HWND dlg) {
     int total = 0;
     for (int id = SET_FIRSTSET; id <= SET_LASTSET; ++id)
-        if (IsDlgButtonChecked(dlg, id)) total += ModuleRunningTime(static_cast<int16_t>(id - kFirstSeq));
+        if (IsDlgButtonChecked(dlg, id)) total += ModuleRunningTime(static_cast<int16_t>(id - kSequenceBegin));
     SetMinutesText(dlg, SET_TOTAL, total);
 }
 
@@ -366,18 +358,17 @@ static void StoreInterval(HWND dlg) {
     WriteIntSetting("eHour", clockHour);
     WriteIntSetting("eMin", clockMinute);
     WriteIntSetting("eSec", 0);
-    char text[64] = "100,";
-    int length = lstrlen(text);
-    bool any = false;
-    for (int id = SET_FIRSTSET; id <= SET_LASTSET; ++id) {
-        if (!IsDlgButtonChecked(dlg, id)) continue;
-        length += wsprintfn(text + length, sizeof text - static_cast<size_t>(length), "%d,", id);
-        any = true;
-    }
-    if (any)
-        lstrcpy(text + length, "111");
+    int16_t ids[kSequenceRoom];
+    int count = 0;
+    ids[count++] = kSequenceBegin;
+    for (int16_t id = SET_FIRSTSET; id <= SET_LASTSET; ++id)
+        if (IsDlgButtonChecked(dlg, id)) ids[count++] = id;
+    ids[count++] = kSequenceEnd;
+    char text[kSequenceTextRoom];
+    if (count == 2)
+        FormatSequence(text, sizeof text, kDefaultSequence, static_cast<int>(std::size(kDefaultSequence)));
     else
-        lstrcpy(text, "100,102,111");
+        FormatSequence(text, sizeof text, ids, count);
     WritePrivateProfileString(kSettingsSection, "SeqList0", text, iniPath);
 }
 

@@ -1,5 +1,9 @@
 #include "settings/settings_file.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include "app/commands.h"
 #include "app/text_fields.h"
 #include "exercises/modules.h"
 #include "platform/platform.h"
@@ -11,12 +15,12 @@ int16_t eSec = 0;
 int16_t animate = 0;
 int16_t normautostart = 0;
 int16_t sound = 1;
-int16_t IconText = 115;
+int16_t IconText = IDM_ICONTEXT_COUNTDOWN;
 int16_t start = 1;
 int16_t scheduleMode = MODE_COUNTDOWN_NOW;
 int16_t waitForFullscreen = 1;
 
-char iniPath[260] = "";
+char iniPath[kPathRoom] = "";
 
 static int16_t ReadIntSetting(const char* key, int16_t def) {
     return static_cast<int16_t>(GetPrivateProfileInt(kSettingsSection, key, def, iniPath));
@@ -40,7 +44,7 @@ bool LoadSettings() {
     animate = ReadIntSetting("animate", 0);
     normautostart = ReadIntSetting("normautostart", 0);
     sound = ReadIntSetting("sound", 1);
-    IconText = ReadIntSetting("IconText", 115);
+    IconText = ReadIntSetting("IconText", IDM_ICONTEXT_COUNTDOWN);
     const bool autostartKept = UpdateAutostart();
     start = ReadIntSetting("start", 1);
     // Any other value would leave the window hidden, and no break could show it.
@@ -79,13 +83,15 @@ void LoadTimeList() {
 void LoadSequence(int16_t i) {
     char key[20];
     wsprintf(key, "SeqList%d", i);
+    char def[kSequenceTextRoom];
+    FormatSequence(def, sizeof def, kDefaultSequence, static_cast<int>(std::size(kDefaultSequence)));
     char text[52];
-    GetPrivateProfileString(kSettingsSection, key, "100,102,111", text, sizeof text, iniPath);
+    GetPrivateProfileString(kSettingsSection, key, def, text, sizeof text, iniPath);
     BreakEntry& entry = breakList[i];
     entry.seqCount = 0;
     char token[52];
     const char* p = text;
-    while (entry.seqCount < 12 && NextToken(p, ",", token, sizeof token))
+    while (entry.seqCount < kSequenceRoom && NextToken(p, ",", token, sizeof token))
         entry.seq[entry.seqCount++] = DecimalValue(token);
 }
 
@@ -108,15 +114,19 @@ void LoadModuleCountdowns() {
 void SaveSequences() {
     for (int16_t i = 0; i < breakCount; ++i) {
         const BreakEntry& entry = breakList[i];
-        char text[12 * 8] = "";
-        int length = 0;
-        for (int16_t j = 0; j < entry.seqCount && j < 12; ++j)
-            length += wsprintfn(text + length, sizeof text - static_cast<size_t>(length), j == 0 ? "%d" : ",%d",
-                                entry.seq[j]);
+        char text[kSequenceTextRoom];
+        FormatSequence(text, sizeof text, entry.seq, std::min<int>(entry.seqCount, kSequenceRoom));
         char key[20];
         wsprintf(key, "SeqList%d", i);
         WritePrivateProfileString(kSettingsSection, key, text, iniPath);
     }
+}
+
+void FormatSequence(char* text, size_t room, const int16_t* ids, int count) {
+    text[0] = '\0';
+    size_t length = 0;
+    for (int j = 0; j < count && length < room; ++j)
+        length += static_cast<size_t>(wsprintfn(text + length, room - length, j == 0 ? "%d" : ",%d", ids[j]));
 }
 
 bool WriteIntSetting(const char* key, int16_t value) {

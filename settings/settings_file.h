@@ -1,7 +1,11 @@
 // The settings file beside the program, and the program's autostart entry.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+#include "app/file_beside_program.h"
+#include "schedule/schedule.h"
 
 extern int16_t eHour;
 extern int16_t eMin;
@@ -9,22 +13,28 @@ extern int16_t eSec;
 extern int16_t animate;
 extern int16_t normautostart;
 extern int16_t sound;
-extern int16_t IconText;  // 114 fixed time, 115 countdown
+extern int16_t IconText;  // the checked Icon Text item: IDM_ICONTEXT_STATIC or IDM_ICONTEXT_COUNTDOWN
 extern int16_t start;
 extern int16_t scheduleMode;
 extern int16_t waitForFullscreen;  // 1: a due break waits while another program is fullscreen
 
-extern char iniPath[260];
+extern char iniPath[kPathRoom];
 
 constexpr const char* kSettingsSection = "Kestravoln";
 
-// Writes the first-run marker on a first run. False when the autostart entry
-// could not be brought in line with normautostart.
+// Reads every setting, and writes too: the system profile's run line when it
+// disagrees with normautostart, and on a first run (no "new=0" yet) the
+// first-run marker and the version into the settings file. False when the run
+// line could not be brought in line with normautostart.
 bool LoadSettings();
 bool UpdateAutostart();
 void LoadTimeList();
 void LoadSequence(int16_t i);
 void LoadModuleCountdowns();
 void SaveSequences();
+// Room for the text of a whole sequence: "100,101,...".
+constexpr int kSequenceTextRoom = kSequenceRoom * 7;
+// The comma-separated text of a sequence, as SeqList keys hold it.
+void FormatSequence(char* text, size_t room, const int16_t* ids, int count);
 // False when the write failed (inside a profile update: when it cannot be held).
 bool WriteIntSetting(const char* key, int16_t value);

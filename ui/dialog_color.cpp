@@ -1,6 +1,6 @@
 #include "ui/draw3d.h"
 
 BOOL GrayDialogColor(WPARAM hdc) {
-    SetBkColor(reinterpret_cast<HDC>(hdc), RGB(192, 192, 192));
+    SetBkColor(reinterpret_cast<HDC>(hdc), kLightGray);
     return static_cast<BOOL>(HandleValue(GetStockObject(LTGRAY_BRUSH)));
 }

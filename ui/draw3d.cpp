@@ -1,9 +1,5 @@
 #include "ui/draw3d.h"
 
-static const COLORREF kLightGray = RGB(192, 192, 192);
-static const COLORREF kDarkEdge = RGB(128, 128, 128);
-static const COLORREF kLightEdge = RGB(255, 255, 255);
-
 // Frame picture size in the exercise modules.
 static const int kFrameWidth = 240;
 static const int kFrameHeight = 268;

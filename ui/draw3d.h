@@ -6,6 +6,11 @@
 
 #include "platform/platform.h"
 
+// The colours of the look: the face, and the light and dark edges of a bevel.
+constexpr COLORREF kLightGray = RGB(192, 192, 192);
+constexpr COLORREF kLightEdge = RGB(255, 255, 255);
+constexpr COLORREF kDarkEdge = RGB(128, 128, 128);
+
 // Frame styles of Draw3DFrame, combined by OR.
 constexpr uint16_t FRAME_SUNKEN = 1;   // dark top and left, light bottom and right
 constexpr uint16_t FRAME_PRESSED = 2;  // only a dark line along the top and the left

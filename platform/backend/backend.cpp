@@ -1,6 +1,7 @@
 #include "platform/backend/backend.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -13,7 +14,7 @@ static std::unique_ptr<Backend>& Slot() {
 
 Backend& Current() {
     if (!Slot()) {
-        std::fputs("kestravoln: no display backend installed\n", stderr);
+        std::fprintf(stderr, "%s: no display backend installed\n", program_invocation_short_name);
         std::abort();
     }
     return *Slot();

@@ -27,7 +27,8 @@ struct PixelView {
     int stride;  // in pixels
 };
 
-struct WindowSpec {
+// A top-level window for the backend to create.
+struct WindowDesc {
     WindowId id;
     std::string title;
     RECT frame;      // outer rectangle on the screen, frame and caption included
@@ -124,7 +125,7 @@ public:
     // Device pixels per logical pixel of the layer: 1, 2 or 3.
     virtual int Scale() { return 1; }
 
-    virtual void CreateWindow(const WindowSpec& spec) = 0;
+    virtual void CreateWindow(const WindowDesc& desc) = 0;
     virtual void DestroyWindow(WindowId id) = 0;
     virtual void SetTitle(WindowId id, const std::string& title) = 0;
     virtual void SetShowState(WindowId id, ShowState state, bool activate) = 0;

@@ -129,7 +129,6 @@ BOOL Polyline(HDC hdc, const POINT* points, int count);
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
 int FillRect(HDC hdc, const RECT* rc, HBRUSH brush);
 int FrameRect(HDC hdc, const RECT* rc, HBRUSH brush);
-BOOL InvertRect(HDC hdc, const RECT* rc);
 // A dotted rectangle drawn by inverting; drawing it twice removes it.
 BOOL DrawFocusRect(HDC hdc, const RECT* rc);
 BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop);

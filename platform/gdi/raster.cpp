@@ -175,13 +175,6 @@ BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop) {
     }
 }
 
-BOOL InvertRect(HDC hdc, const RECT* rc) {
-    Target t;
-    if (!rc || !OpenTarget(hdc, t)) return FALSE;
-    XorDevice(t, t.ToDevice(*rc), kWhite);
-    return TRUE;
-}
-
 BOOL DrawFocusRect(HDC hdc, const RECT* rc) {
     Target t;
     if (!rc || !OpenTarget(hdc, t)) return FALSE;

@@ -49,9 +49,6 @@ LiveCounts LiveObjects();
 // Access to a bitmap's pixels for icons and cursors: converts to 32-bit pixels.
 bool BitmapPixels(HBITMAP bmp, std::vector<uint32_t>& out, int& width, int& height);
 
-}  // namespace gdi
-
-namespace gdi {
 // A bitmap from decoded image data (resources).
 HBITMAP CreateBitmapFromBits(int width, int height, int bitsPerPixel, std::span<const COLORREF> palette,
                              std::span<const uint8_t> bits);

@@ -11,16 +11,20 @@
 #include <optional>
 #include <set>
 
+#include "platform/kernel/modules.h"
 #include "platform/kernel/profile_io.h"
 #include "platform/kernel/program_files.h"
+#include "platform/kernel/program_name.h"
 #include "platform/kernel/user_dirs.h"
 
 namespace kv {
 namespace {
 
-constexpr std::string_view kPrefix = "kestravoln-";
 constexpr std::string_view kSuffix = ".desktop";
-constexpr std::string_view kMarker = "X-Kestravoln-Run=";
+
+// Entries are named <program name>-<hash>.desktop and marked X-<Title>-Run=.
+std::string Prefix() { return ProgramName() + "-"; }
+std::string Marker() { return "X-" + ProgramTitle() + "-Run="; }
 
 bool IsSeparator(char c) { return c == ',' || c == ' ' || c == '\t'; }
 
@@ -64,20 +68,21 @@ std::string EntryName(const std::string& path) {
     for (char c : path) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-    return std::string(kPrefix) + hex + std::string(kSuffix);
+    return Prefix() + hex + std::string(kSuffix);
 }
 
 std::string EntryText(const std::string& path) {
     const std::string file = path.substr(path.rfind('/') + 1);
-    const bool ours = file == "kestravo.exe";
+    const std::string self = ExecutablePath();
+    const bool ours = file == self.substr(self.rfind('/') + 1);
     std::string text = "[Desktop Entry]\nType=Application\n";
-    text += "Name=" + EscapeValue(ours ? "Kestravoln" : file) + "\n";
+    text += "Name=" + EscapeValue(ours ? ProgramTitle() : file) + "\n";
     text += "Comment=Started at login: listed in the run line of the system profile\n";
     text += "Exec=" + DesktopExecValue(path) + "\n";
     text += "TryExec=" + EscapeValue(path) + "\n";
-    if (ours) text += "Icon=kestravoln\n";
+    if (ours) text += "Icon=" + ProgramName() + "\n";
     text += "Terminal=false\n";
-    text += std::string(kMarker) + EscapeValue(path) + "\n";
+    text += Marker() + EscapeValue(path) + "\n";
     return text;
 }
 
@@ -87,13 +92,13 @@ bool EndsWith(std::string_view s, std::string_view end) {
 
 // Ours: a plain file of our name pattern with the marker line in it.
 bool IsOurs(const std::string& dir, std::string_view name) {
-    if (!name.starts_with(kPrefix) || !EndsWith(name, kSuffix)) return false;
+    if (!name.starts_with(Prefix()) || !EndsWith(name, kSuffix)) return false;
     const std::string path = dir + "/" + std::string(name);
     struct stat st;
     if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     const profile::FileContent content = profile::ReadFile(path);
     return content.state == profile::FileContent::State::Read &&
-           (content.bytes.starts_with(kMarker) || content.bytes.find("\n" + std::string(kMarker)) != std::string::npos);
+           (content.bytes.starts_with(Marker()) || content.bytes.find("\n" + Marker()) != std::string::npos);
 }
 
 std::set<std::string> OurEntries(const std::string& dir) {

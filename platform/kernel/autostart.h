@@ -17,7 +17,7 @@ std::vector<std::string> RunLinePrograms(std::string_view run);
 // desktop entry file holds it.
 std::string DesktopExecValue(const std::string& path);
 
-// Makes the layer's own entries in dir (those marked X-Kestravoln-Run) start
+// Makes the layer's own entries in dir (those marked X-<Title>-Run) start
 // exactly the programs of run: missing or changed ones are written, those
 // whose program left the line removed. Other files are never touched. False
 // when an entry could not be written or removed.

@@ -11,12 +11,11 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/kernel/program_name.h"
 #include "platform/kernel/user_dirs.h"
 
 namespace kv {
 namespace {
-
-constexpr const char* kLockName = "kestravoln.lock";
 
 std::string lockPath;
 int lockFd = -1;  // held for the life of the process once taken
@@ -36,7 +35,7 @@ std::vector<std::string> LockFolders() {
     std::vector<std::string> folders;
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && runtime[0] == '/' && Private(runtime))
         folders.emplace_back(runtime);
-    const std::string cache = CacheHome() + "/kestravoln";
+    const std::string cache = CacheHome() + "/" + ProgramName();
     MakeDirectories(cache);
     if (Private(cache)) folders.push_back(cache);
     return folders;
@@ -75,13 +74,14 @@ bool AnotherInstanceRunning() {
     if (!lockPath.empty())
         tried.push_back(lockPath);
     else
-        for (const std::string& folder : LockFolders()) tried.push_back(folder + "/" + kLockName);
+        for (const std::string& folder : LockFolders()) tried.push_back(folder + "/" + ProgramName() + ".lock");
     for (const std::string& path : tried) {
         const Lock lock = TryLock(path, why);
         if (lock != Lock::Failed) return lock == Lock::Held;
     }
     // Without the lock nothing keeps a second copy off the same files.
-    std::fprintf(stderr, "kestravoln: cannot take the single-instance lock (%s); not starting\n", why.c_str());
+    std::fprintf(stderr, "%s: cannot take the single-instance lock (%s); not starting\n", program_invocation_short_name,
+                 why.c_str());
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/kernel/handle_table.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/mapped_file.h"
+#include "platform/kernel/program_name.h"
 
 namespace kv {
 namespace {
@@ -50,7 +51,9 @@ std::string Directory(const std::string& path) {
 // Where a bare module name is looked for, in order; never the current directory.
 std::vector<std::string> SearchPath(const std::string& name) {
     std::string exeDir = Directory(ExecutablePath());
-    return {exeDir + "/" + name, exeDir + "/../share/kestravoln/" + name, std::string(KV_INSTALL_LIBDIR) + "/" + name};
+    const std::string program = ProgramName();
+    return {exeDir + "/" + name, exeDir + "/../share/" + program + "/" + name,
+            std::string(KV_INSTALL_LIBDIR) + "/" + program + "/" + name};
 }
 
 HINSTANCE Fault(uintptr_t code) { return HandleFromValue<HINSTANCE>(code); }

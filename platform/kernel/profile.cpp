@@ -14,6 +14,7 @@
 #include "platform/kernel/profile_cache.h"
 #include "platform/kernel/profile_file.h"
 #include "platform/kernel/profile_io.h"
+#include "platform/kernel/program_name.h"
 #include "platform/kernel/program_files.h"
 #include "platform/kernel/user_dirs.h"
 
@@ -76,7 +77,7 @@ int CopyNameList(const std::vector<std::string>& names, LPSTR buf, int room) {
     return room - 2;
 }
 
-std::string SystemProfilePath() { return kv::ConfigHome() + "/kestravoln/system.ini"; }
+std::string SystemProfilePath() { return kv::ConfigHome() + "/" + kv::ProgramName() + "/system.ini"; }
 
 // The autostart entries follow the run line after every write that may have
 // changed it, and also after one that did not, which repairs edited entries.

@@ -9,6 +9,7 @@
 
 #include "platform/kernel/modules.h"
 #include "platform/kernel/profile_io.h"
+#include "platform/kernel/program_name.h"
 #include "platform/kernel/user_dirs.h"
 
 namespace kv {
@@ -78,7 +79,7 @@ bool ReplaceWholeFile(const std::string& path, std::string_view bytes) {
     return profile::ReplaceFile(path, bytes, std::nullopt);
 }
 
-std::string PerUserProgramDirectory() { return DataHome() + "/kestravoln"; }
+std::string PerUserProgramDirectory() { return DataHome() + "/" + ProgramName(); }
 
 void SetInstalledProgramDirectory(const std::string& dir) { InstalledDirectoryOverride() = dir; }
 

@@ -32,7 +32,7 @@ std::string ProgramFileWritePath(const std::string& path);
 // empty restores the installed one.
 void SetInstalledProgramDirectory(const std::string& dir);
 
-// Where the user's copies live: $XDG_DATA_HOME/kestravoln.
+// Where the user's copies live: $XDG_DATA_HOME/<program name>.
 std::string PerUserProgramDirectory();
 
 }  // namespace kv

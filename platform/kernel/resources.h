@@ -79,6 +79,8 @@ bool FindDialog(HINSTANCE inst, LPCSTR name, DialogTemplate& out);
 
 // The module that the program itself is (its container is linked into it).
 HINSTANCE ProgramInstance();
+// The string of the program's own resources that holds its name.
+constexpr UINT kProgramTitleString = 1;
 
 // Called once, before main, by the source that rc --embed writes: the bytes
 // of the program's own container, which must outlive the process.

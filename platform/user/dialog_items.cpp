@@ -1,6 +1,3 @@
-#include <cstdio>
-#include <cstdlib>
-
 #include "platform/user/user.h"
 
 LRESULT SendDlgItemMessage(HWND dlg, int id, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -21,25 +18,6 @@ int GetDlgItemText(HWND dlg, int id, LPSTR buf, int room) {
         return 0;
     }
     return GetWindowText(c, buf, room);
-}
-
-BOOL SetDlgItemInt(HWND dlg, int id, UINT value, BOOL isSigned) {
-    char buf[16];
-    if (isSigned)
-        std::snprintf(buf, sizeof buf, "%d", static_cast<int>(value));
-    else
-        std::snprintf(buf, sizeof buf, "%u", value);
-    return SetDlgItemText(dlg, id, buf);
-}
-
-UINT GetDlgItemInt(HWND dlg, int id, BOOL* ok, BOOL isSigned) {
-    char buf[32];
-    GetDlgItemText(dlg, id, buf, sizeof buf);
-    char* end = nullptr;
-    long v = std::strtol(buf, &end, 10);
-    bool good = end != buf && *end == '\0' && (isSigned || v >= 0);
-    if (ok) *ok = good ? TRUE : FALSE;
-    return good ? static_cast<UINT>(v) : 0;
 }
 
 BOOL CheckDlgButton(HWND dlg, int id, UINT check) {

@@ -272,7 +272,7 @@ void Paint() {
             continue;
         }
         SelectObject(dc, FontOf(r.face));
-        SetTextColor(dc, r.link >= 0 ? kLinkColour : RGB(0, 0, 0));
+        SetTextColor(dc, r.link >= 0 ? kLinkColour : GetSysColor(COLOR_WINDOWTEXT));
         TextOut(dc, r.x, y, r.text.c_str(), static_cast<int>(r.text.size()));
         if (r.link >= 0) {
             // One line under a link: its blanks are underlined too, but for

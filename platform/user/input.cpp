@@ -229,7 +229,6 @@ void HandleEvent(const backend::Event& device) {
 }  // namespace user
 
 short GetKeyState(int vk) { return user::keyDown[vk & 0xFF] ? static_cast<short>(0x8000) : 0; }
-short GetAsyncKeyState(int vk) { return GetKeyState(vk); }
 
 BOOL TranslateMessage(const MSG* msg) {
     if (!msg) return FALSE;

@@ -5,19 +5,20 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/surface.h"
+#include "platform/gdi/sys_colors.h"
 #include "platform/user/user.h"
 
 namespace user {
 
 namespace {
 
-constexpr COLORREF kFace = RGB(192, 192, 192);
-constexpr COLORREF kText = RGB(0, 0, 0);
-constexpr COLORREF kGrayText = RGB(128, 128, 128);
-constexpr COLORREF kShadow = RGB(128, 128, 128);
-constexpr COLORREF kLight = RGB(255, 255, 255);
-constexpr COLORREF kHighlight = RGB(0, 0, 128);
-constexpr COLORREF kHighlightText = RGB(255, 255, 255);
+constexpr COLORREF kFace = gdi::SysColor(COLOR_MENU);
+constexpr COLORREF kText = gdi::SysColor(COLOR_MENUTEXT);
+constexpr COLORREF kGrayText = gdi::SysColor(COLOR_GRAYTEXT);
+constexpr COLORREF kShadow = gdi::SysColor(COLOR_BTNSHADOW);
+constexpr COLORREF kLight = gdi::SysColor(COLOR_BTNHIGHLIGHT);
+constexpr COLORREF kHighlight = gdi::SysColor(COLOR_HIGHLIGHT);
+constexpr COLORREF kHighlightText = gdi::SysColor(COLOR_HIGHLIGHTTEXT);
 constexpr int kBarPad = 8;      // each side of a bar item's text
 constexpr int kCheckArea = 18;  // left of a popup item's text
 constexpr int kArrowArea = 18;  // right of it

@@ -4,6 +4,8 @@
 
 #include "platform/backend/backend.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/pixel.h"
+#include "platform/gdi/sys_colors.h"
 #include "platform/kernel/modules.h"
 #include "platform/user/controls/controls.h"
 #include "platform/user/menu.h"
@@ -48,7 +50,7 @@ void EnsureSurface(Window& top) {
     int scale = backend::Scale();
     if (top.surface.width == w && top.surface.height == h && top.surface.scale == scale && !top.surface.pixels.empty())
         return;
-    top.surface.Resize(w, h, scale, 0xC0C0C0);
+    top.surface.Resize(w, h, scale, gdi::ToPixel(gdi::SysColor(COLOR_BTNFACE)));
     InvalidateWhole(top, true, true);
     MarkDamaged(top, RECT{0, 0, w, h});
     DrawBar(top, -1);
@@ -185,13 +187,6 @@ void UpdateWindow(HWND hwnd) {
     Window* w = Find(hwnd);
     if (!w || w->invalid.Empty() || !user::ReallyVisible(*w)) return;
     SendMessage(hwnd, WM_PAINT, 0, 0);
-}
-
-BOOL GetUpdateRect(HWND hwnd, RECT* rc, BOOL) {
-    Window* w = Find(hwnd);
-    if (!w) return FALSE;
-    if (rc) *rc = w->invalid.Empty() ? RECT{0, 0, 0, 0} : w->invalid.Bounds();
-    return w->invalid.Empty() ? FALSE : TRUE;
 }
 
 BOOL DrawMenuBar(HWND hwnd) {

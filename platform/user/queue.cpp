@@ -82,21 +82,10 @@ BOOL GetMessage(MSG* msg, HWND, UINT, UINT) {
     return msg->message == WM_QUIT ? FALSE : TRUE;
 }
 
-BOOL PeekMessage(MSG* msg, HWND, UINT, UINT, UINT remove) {
-    uint64_t now = backend::Current().NowMs();
-    if (!user::NextMessage(msg, now)) return FALSE;
-    if (!(remove & PM_REMOVE)) user::posted.push_front(*msg);
-    return TRUE;
-}
-
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     user::Window* w = user::Find(hwnd);
     if (!w) return 0;
     return user::Send(*w, msg, wParam, lParam);
-}
-
-LRESULT CallWindowProc(WNDPROCPTR proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    return proc ? proc(hwnd, msg, wParam, lParam) : 0;
 }
 
 LRESULT DispatchMessage(const MSG* msg) {

@@ -26,13 +26,11 @@ void ClientToScreen(HWND hwnd, POINT* pt);
 void ScreenToClient(HWND hwnd, POINT* pt);
 void SetWindowText(HWND hwnd, LPCSTR text);
 int GetWindowText(HWND hwnd, LPSTR buf, int room);
-int GetWindowTextLength(HWND hwnd);
 HWND GetParent(HWND hwnd);
 HWND GetDlgItem(HWND dlg, int id);
 int GetDlgCtrlID(HWND hwnd);
 LONG GetWindowLong(HWND hwnd, int index);
 LONG SetWindowLong(HWND hwnd, int index, LONG value);
-HINSTANCE GetWindowInstance(HWND hwnd);
 int GetSystemMetrics(int index);
 HWND GetActiveWindow();
 HWND SetActiveWindow(HWND hwnd);
@@ -41,7 +39,6 @@ HWND SetFocus(HWND hwnd);
 HWND SetCapture(HWND hwnd);
 BOOL ReleaseCapture();
 HWND GetCapture();
-HWND WindowFromPoint(POINT pt);
 constexpr int GWL_STYLE = -16;
 constexpr int GWL_ID = -12;
 constexpr int GWL_USERDATA = -21;
@@ -50,14 +47,10 @@ constexpr int GWL_USERDATA = -21;
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last);
-constexpr UINT PM_NOREMOVE = 0;
-constexpr UINT PM_REMOVE = 1;
-BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT remove);
 BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessage(const MSG* msg);
 void PostQuitMessage(int code);
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-LRESULT CallWindowProc(WNDPROCPTR proc, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // Procedure instances (identity on this platform: there are no data segments to bind)
 DLGPROC MakeProcInstance(DLGPROC proc, HINSTANCE inst);
@@ -85,11 +78,9 @@ int ReleaseDC(HWND hwnd, HDC hdc);
 void InvalidateRect(HWND hwnd, const RECT* rc, BOOL erase);
 void ValidateRect(HWND hwnd, const RECT* rc);
 void UpdateWindow(HWND hwnd);
-BOOL GetUpdateRect(HWND hwnd, RECT* rc, BOOL erase);
 
 // Input state
 short GetKeyState(int vk);
-short GetAsyncKeyState(int vk);
 
 // Menus
 HMENU CreateMenu();
@@ -124,8 +115,6 @@ BOOL IsDialogMessage(HWND dlg, MSG* msg);
 LRESULT SendDlgItemMessage(HWND dlg, int id, UINT msg, WPARAM wParam, LPARAM lParam);
 BOOL SetDlgItemText(HWND dlg, int id, LPCSTR text);
 int GetDlgItemText(HWND dlg, int id, LPSTR buf, int room);
-BOOL SetDlgItemInt(HWND dlg, int id, UINT value, BOOL isSigned);
-UINT GetDlgItemInt(HWND dlg, int id, BOOL* ok, BOOL isSigned);
 BOOL CheckDlgButton(HWND dlg, int id, UINT check);
 UINT IsDlgButtonChecked(HWND dlg, int id);
 BOOL CheckRadioButton(HWND dlg, int first, int last, int check);

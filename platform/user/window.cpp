@@ -79,13 +79,6 @@ POINT SurfaceOrigin(const Window& w) {
     return POINT{p.x + w.rect.left + off.x, p.y + w.rect.top + off.y};
 }
 
-RECT ScreenClientRect(const Window& w) {
-    POINT p{0, 0};
-    ClientToScreen(w.handle, &p);
-    RECT c = ClientRect(w);
-    return RECT{p.x, p.y, p.x + c.right, p.y + c.bottom};
-}
-
 std::vector<HWND> TopLevelWindows() {
     std::vector<HWND> out;
     Windows().ForEach([&](uint32_t h, const Window& w) {
@@ -113,8 +106,8 @@ static RECT ToDevicePixels(const RECT& r) {
     return RECT{r.left * s, r.top * s, r.right * s, r.bottom * s};
 }
 
-static backend::WindowSpec SpecOf(const Window& w) {
-    backend::WindowSpec s;
+static backend::WindowDesc DescOf(const Window& w) {
+    backend::WindowDesc s;
     s.id = static_cast<backend::WindowId>(HandleValue(w.handle));
     s.title = w.text;
     s.frame = ToDevicePixels(w.rect);
@@ -131,13 +124,13 @@ static backend::WindowSpec SpecOf(const Window& w) {
 
 static void SyncBackendGeometry(Window& w) {
     if (w.IsChild() || !w.backendCreated) return;
-    backend::WindowSpec s = SpecOf(w);
+    backend::WindowDesc s = DescOf(w);
     backend::Current().MoveWindow(s.id, s.frame, s.client);
 }
 
 void EnsureBackendWindow(Window& w) {
     if (w.IsChild() || w.backendCreated) return;
-    backend::Current().CreateWindow(SpecOf(w));
+    backend::Current().CreateWindow(DescOf(w));
     w.backendCreated = true;
     ClassIconChanged(*w.cls);
     if (w.cls->cursor) ShowCursorOnDesktop(static_cast<backend::WindowId>(HandleValue(w.handle)), w.cls->cursor);
@@ -350,7 +343,6 @@ int GetWindowText(HWND hwnd, LPSTR buf, int room) {
     return static_cast<int>(SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(room), reinterpret_cast<LPARAM>(buf)));
 }
 
-int GetWindowTextLength(HWND hwnd) { return static_cast<int>(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0)); }
 
 HWND GetParent(HWND hwnd) {
     Window* w = Find(hwnd);
@@ -397,37 +389,3 @@ LONG SetWindowLong(HWND hwnd, int index, LONG value) {
     return old;
 }
 
-HINSTANCE GetWindowInstance(HWND hwnd) {
-    Window* w = Find(hwnd);
-    return w ? w->inst : nullptr;
-}
-
-HWND WindowFromPoint(POINT pt) {
-    // Topmost first: the newest visible top-level window that holds the point.
-    std::vector<HWND> tops = user::TopLevelWindows();
-    for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
-        Window* w = Find(*it);
-        if (!w || !w->visible || w->iconic) continue;
-        RECT r = w->rect;
-        if (pt.x < r.left || pt.x >= r.right || pt.y < r.top || pt.y >= r.bottom) continue;
-        HWND hit = *it;
-        for (bool descended = true; descended;) {
-            descended = false;
-            Window* cur = Find(hit);
-            POINT local = pt;
-            ScreenToClient(hit, &local);
-            for (auto c = cur->children.rbegin(); c != cur->children.rend(); ++c) {
-                Window* cw = Find(*c);
-                if (!cw || !cw->visible) continue;
-                const RECT& cr = cw->rect;
-                if (local.x >= cr.left && local.x < cr.right && local.y >= cr.top && local.y < cr.bottom) {
-                    hit = *c;
-                    descended = true;
-                    break;
-                }
-            }
-        }
-        return hit;
-    }
-    return nullptr;
-}

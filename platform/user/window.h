@@ -86,7 +86,6 @@ struct Frame {
 };
 Frame FrameOf(const Window& w);
 // The window's client area on the screen (menu bar excluded).
-RECT ScreenClientRect(const Window& w);
 std::vector<HWND> TopLevelWindows();
 // Every window that is shown and whose ancestors are shown.
 bool ReallyVisible(const Window& w);

@@ -21,8 +21,6 @@ Program::Program(const std::string& ini, int hour, int minute, int second, int s
     be_ = &headless::Install(screenW, screenH);
     be_->SetScale(scale);
     be_->SetTimeOfDay(hour, minute, second);
-    char pattern[] = "/tmp/kestravoln-test-XXXXXX";
-    dir_ = mkdtemp(pattern);
     for (const auto& e : fs::directory_iterator(KV_APP_DIR)) {
         if (e.path().extension() == ".dll" || e.path().extension() == ".hlp")
             fs::create_symlink(e.path(), dir_ / e.path().filename());
@@ -40,8 +38,6 @@ Program::Program(const std::string& ini, int hour, int minute, int second, int s
 Program::~Program() {
     if (IsWindow(hwnd_)) DestroyWindow(hwnd_);
     kv::SetExecutablePath("");
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
 }
 
 std::string Program::IniText() const {

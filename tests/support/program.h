@@ -8,6 +8,7 @@
 
 #include "platform/backend/headless/headless.h"
 #include "platform/platform.h"
+#include "support/temp_dir.h"
 
 namespace kvtest {
 
@@ -40,7 +41,8 @@ public:
 
 private:
     headless::HeadlessBackend* be_ = nullptr;
-    std::filesystem::path dir_;
+    TempFolder folder_;
+    const std::filesystem::path& dir_ = folder_.path();
     HWND hwnd_ = nullptr;
     HACCEL accel_ = nullptr;
 };

@@ -124,13 +124,13 @@ const WindowState* HeadlessBackend::Window(backend::WindowId id) const {
     return it == windows_.end() ? nullptr : &it->second;
 }
 
-void HeadlessBackend::CreateWindow(const backend::WindowSpec& spec) {
-    WindowState& w = windows_[spec.id];
-    w.title = spec.title;
-    w.frame = spec.frame;
-    w.client = spec.client;
-    w.dialog = spec.dialog;
-    w.owner = spec.owner;
+void HeadlessBackend::CreateWindow(const backend::WindowDesc& desc) {
+    WindowState& w = windows_[desc.id];
+    w.title = desc.title;
+    w.frame = desc.frame;
+    w.client = desc.client;
+    w.dialog = desc.dialog;
+    w.owner = desc.owner;
 }
 
 void HeadlessBackend::DestroyWindow(backend::WindowId id) { windows_.erase(id); }

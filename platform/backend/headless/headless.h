@@ -82,7 +82,7 @@ public:
     std::optional<backend::Event> Poll() override;
     SIZE ScreenSize() override { return screen_; }
     int Scale() override { return scale_; }
-    void CreateWindow(const backend::WindowSpec& spec) override;
+    void CreateWindow(const backend::WindowDesc& desc) override;
     void DestroyWindow(backend::WindowId id) override;
     void SetTitle(backend::WindowId id, const std::string& title) override;
     void SetShowState(backend::WindowId id, backend::ShowState state, bool activate) override;

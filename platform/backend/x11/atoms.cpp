@@ -1,10 +1,19 @@
 #include "platform/backend/x11/atoms.h"
 
+#include <algorithm>
+#include <cctype>
 #include <iterator>
+#include <string>
+
+#include "platform/kernel/program_name.h"
 
 namespace x11 {
 
 void Atoms::Load(Display* dpy) {
+    // Our own property, for asking the server its time, is named after the program.
+    std::string serverTimeName = "_" + kv::ProgramName() + "_SERVER_TIME";
+    std::transform(serverTimeName.begin(), serverTimeName.end(), serverTimeName.begin(),
+                   [](unsigned char c) { return std::toupper(c); });
     // One round trip for all of them.
     char* names[] = {
         const_cast<char*>("WM_PROTOCOLS"),
@@ -28,7 +37,7 @@ void Atoms::Load(Display* dpy) {
         const_cast<char*>("_NET_SUPPORTING_WM_CHECK"),
         const_cast<char*>("_NET_WM_PID"),
         const_cast<char*>("_MOTIF_WM_HINTS"),
-        const_cast<char*>("_KESTRAVOLN_SERVER_TIME"),
+        serverTimeName.data(),
     };
     Atom* targets[] = {
         &wmProtocols,  &wmDeleteWindow,  &wmState,         &utf8String,

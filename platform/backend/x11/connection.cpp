@@ -19,7 +19,8 @@ namespace {
 int ReportError(Display* dpy, XErrorEvent* e) {
     char text[160];
     XGetErrorText(dpy, e->error_code, text, sizeof text);
-    std::fprintf(stderr, "kestravoln: X error: %s (request %d.%d)\n", text, e->request_code, e->minor_code);
+    std::fprintf(stderr, "%s: X error: %s (request %d.%d)\n", program_invocation_short_name, text, e->request_code,
+                 e->minor_code);
     return 0;
 }
 

@@ -1,4 +1,5 @@
 // The desktop's bell, screen saver and system-wide input.
+#include <cerrno>
 #include <cstdio>
 
 #include "platform/backend/x11/x11_backend.h"
@@ -26,8 +27,10 @@ void X11Backend::WatchGlobalInput(bool watch) {
     static bool told = false;
     if (watch && !global_.Available() && !told) {
         told = true;
-        std::fprintf(stderr, "kestravoln: the X server has no XInput 2.2: keys and clicks are counted only in "
-                             "this program's own windows\n");
+        std::fprintf(stderr,
+                     "%s: the X server has no XInput 2.2: keys and clicks are counted only in this program's own "
+                     "windows\n",
+                     program_invocation_short_name);
     }
     global_.Watch(watch);
     XFlush(dpy_);

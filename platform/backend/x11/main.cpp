@@ -1,5 +1,6 @@
 // The program's entry: answer --help and --version, connect to the desktop,
 // then hand over to WinMain.
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <span>
@@ -21,7 +22,7 @@ int main(int argc, char** argv) {
     std::string error;
     auto desktop = x11::Open(error);
     if (!desktop) {
-        std::fprintf(stderr, "kestravoln: %s\n", error.c_str());
+        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, error.c_str());
         return 1;
     }
     backend::Install(std::move(desktop));

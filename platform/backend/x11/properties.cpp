@@ -75,21 +75,21 @@ void X11Backend::SetDialogProperties(const WindowRecord& w, const WindowRecord* 
 // Window managers offer only the buttons and actions these allow, so the
 // desktop draws what the window's styles say: a dialog moves and closes,
 // a fixed-size window is never maximized.
-void X11Backend::SetFrameFunctions(const WindowRecord& w, const backend::WindowSpec& spec) {
+void X11Backend::SetFrameFunctions(const WindowRecord& w, const backend::WindowDesc& desc) {
     enum : unsigned long { kFunctions = 1, kDecorations = 2 };
     enum : unsigned long { kResize = 2, kMove = 4, kMinimize = 8, kMaximize = 16, kClose = 32 };
     enum : unsigned long { kBorder = 2, kResizeHandle = 4, kTitle = 8, kMenu = 16, kMinimizeButton = 32, kMaximizeButton = 64 };
     unsigned long functions = kMove | kClose;
     unsigned long decorations = kBorder | kTitle | kMenu;
-    if (spec.resizable) {
+    if (desc.resizable) {
         functions |= kResize;
         decorations |= kResizeHandle;
     }
-    if (spec.minimizeBox && !spec.dialog) {
+    if (desc.minimizeBox && !desc.dialog) {
         functions |= kMinimize;
         decorations |= kMinimizeButton;
     }
-    if (spec.maximizeBox && spec.resizable && !spec.dialog) {
+    if (desc.maximizeBox && desc.resizable && !desc.dialog) {
         functions |= kMaximize;
         decorations |= kMaximizeButton;
     }

@@ -5,6 +5,7 @@
 #include "platform/backend/x11/cursor.h"
 #include "platform/backend/x11/x11_backend.h"
 #include "platform/backend/x11/xlib.h"
+#include "platform/kernel/program_name.h"
 
 namespace x11 {
 
@@ -27,36 +28,37 @@ WindowRecord* X11Backend::FindX(Window xid) {
     return it == byXid_.end() ? nullptr : Find(it->second);
 }
 
-void X11Backend::CreateWindow(const backend::WindowSpec& spec) {
-    if (Find(spec.id)) DestroyWindow(spec.id);
+void X11Backend::CreateWindow(const backend::WindowDesc& desc) {
+    if (Find(desc.id)) DestroyWindow(desc.id);
     auto w = std::make_unique<WindowRecord>();
-    w->id = spec.id;
-    w->resizable = spec.resizable;
-    w->dialog = spec.dialog;
-    w->width = Width(spec.client);
-    w->height = Height(spec.client);
+    w->id = desc.id;
+    w->resizable = desc.resizable;
+    w->dialog = desc.dialog;
+    w->width = Width(desc.client);
+    w->height = Height(desc.client);
 
     XSetWindowAttributes attrs{};
     attrs.background_pixel = WhitePixel(dpy_, screen_);
     attrs.bit_gravity = NorthWestGravity;
     attrs.event_mask = kEventMask;
-    w->xid = XCreateWindow(dpy_, root_, spec.frame.left, spec.frame.top, w->width, w->height, 0, CopyFromParent,
+    w->xid = XCreateWindow(dpy_, root_, desc.frame.left, desc.frame.top, w->width, w->height, 0, CopyFromParent,
                            InputOutput, CopyFromParent, CWBackPixel | CWBitGravity | CWEventMask, &attrs);
 
     XSetWMProtocols(dpy_, w->xid, &atoms_.wmDeleteWindow, 1);
-    XClassHint cls{const_cast<char*>("kestravoln"), const_cast<char*>("Kestravoln")};
+    static std::string resName = kv::ProgramName(), resClass = kv::ProgramTitle();
+    XClassHint cls{resName.data(), resClass.data()};
     XSetClassHint(dpy_, w->xid, &cls);
     const unsigned long pid = static_cast<unsigned long>(getpid());
     XChangeProperty(dpy_, w->xid, atoms_.netWmPid, XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&pid), 1);
-    SetSizeHints(*w, spec.frame);
+    SetSizeHints(*w, desc.frame);
     SetInitialState(*w, false);
-    SetDialogProperties(*w, spec.owner ? Find(spec.owner) : nullptr);
-    SetFrameFunctions(*w, spec);
+    SetDialogProperties(*w, desc.owner ? Find(desc.owner) : nullptr);
+    SetFrameFunctions(*w, desc);
 
-    byXid_[w->xid] = spec.id;
-    windows_[spec.id] = std::move(w);
-    SetTitle(spec.id, spec.title);
+    byXid_[w->xid] = desc.id;
+    windows_[desc.id] = std::move(w);
+    SetTitle(desc.id, desc.title);
 }
 
 void X11Backend::DestroyWindow(backend::WindowId id) {

@@ -78,7 +78,7 @@ public:
     SIZE ScreenSize() override;
     int Scale() override { return scale_; }
 
-    void CreateWindow(const backend::WindowSpec& spec) override;
+    void CreateWindow(const backend::WindowDesc& desc) override;
     void DestroyWindow(backend::WindowId id) override;
     void SetTitle(backend::WindowId id, const std::string& title) override;
     void SetShowState(backend::WindowId id, backend::ShowState state, bool activate) override;
@@ -122,7 +122,7 @@ private:
     void SetInitialState(const WindowRecord& w, bool iconic);
     void SetDialogProperties(const WindowRecord& w, const WindowRecord* owner);
     void SetTextProperty(Window xid, Atom legacy, Atom net, const std::string& text);
-    void SetFrameFunctions(const WindowRecord& w, const backend::WindowSpec& spec);
+    void SetFrameFunctions(const WindowRecord& w, const backend::WindowDesc& desc);
     void SendActiveWindowMessage(const WindowRecord& w, Time time);
     void SendStateMessage(const WindowRecord& w, bool add, Atom state);
     void SetUserTime(const WindowRecord& w, Time time);

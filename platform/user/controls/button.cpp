@@ -93,14 +93,14 @@ void DrawPush(HWND hwnd, HDC hdc, RECT rc) {
         InflateRect(&rc, -1, -1);
     }
     if (d->pressed) {
-        HLine(hdc, rc.left, rc.right, rc.top, RGB(128, 128, 128));
-        VLine(hdc, rc.left, rc.top, rc.bottom, RGB(128, 128, 128));
+        HLine(hdc, rc.left, rc.right, rc.top, kShadowColor);
+        VLine(hdc, rc.left, rc.top, rc.bottom, kShadowColor);
     } else {
         for (int i = 0; i < 2; ++i) {
-            HLine(hdc, rc.left + i, rc.right - 1 - i, rc.top + i, RGB(255, 255, 255));
-            VLine(hdc, rc.left + i, rc.top + i, rc.bottom - 1 - i, RGB(255, 255, 255));
-            HLine(hdc, rc.left + i, rc.right - i, rc.bottom - 1 - i, RGB(128, 128, 128));
-            VLine(hdc, rc.right - 1 - i, rc.top + i, rc.bottom - i, RGB(128, 128, 128));
+            HLine(hdc, rc.left + i, rc.right - 1 - i, rc.top + i, kLightColor);
+            VLine(hdc, rc.left + i, rc.top + i, rc.bottom - 1 - i, kLightColor);
+            HLine(hdc, rc.left + i, rc.right - i, rc.bottom - 1 - i, kShadowColor);
+            VLine(hdc, rc.right - 1 - i, rc.top + i, rc.bottom - i, kShadowColor);
         }
     }
     RECT text = rc;
@@ -127,7 +127,7 @@ void DrawMark(HWND hwnd, HDC hdc, RECT rc, bool radio) {
     int size = radio ? 12 : 13;
     int x = rc.left, y = rc.top + (rc.bottom - rc.top - size) / 2;
     // 'w' marks the inside: white, or gray while pressed or disabled.
-    COLORREF inside = (d->pressed || !IsWindowEnabled(hwnd)) ? RGB(192, 192, 192) : RGB(255, 255, 255);
+    COLORREF inside = (d->pressed || !IsWindowEnabled(hwnd)) ? kFaceColor : kLightColor;
     const auto& shape = radio ? kRadio : kCheckBox;
     DrawPattern(hdc, x, y, shape);
     for (size_t r = 0; r < shape.size(); ++r)

@@ -159,7 +159,7 @@ void PaintField(HWND hwnd, HDC hdc) {
     inner.right = button.left;
     HBRUSH bg = ControlColor(hwnd, hdc, CTLCOLOR_LISTBOX);
     FillRect(hdc, &inner, bg);
-    FillSolid(hdc, button, RGB(192, 192, 192));
+    FillSolid(hdc, button, kFaceColor);
     DrawRaised(hdc, button, d->dropped);
     DrawArrow(hdc, button, false, IsWindowEnabled(hwnd));
     if (d->list.cur < 0) return;

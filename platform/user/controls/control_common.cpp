@@ -57,40 +57,35 @@ void FillSolid(HDC hdc, const RECT& rc, COLORREF c) {
 void HLine(HDC hdc, int x0, int x1, int y, COLORREF c) { FillSolid(hdc, RECT{x0, y, x1, y + 1}, c); }
 void VLine(HDC hdc, int x, int y0, int y1, COLORREF c) { FillSolid(hdc, RECT{x, y0, x + 1, y1}, c); }
 
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kShadow = RGB(128, 128, 128);
-constexpr COLORREF kFace = RGB(192, 192, 192);
-
 void DrawRaised(HDC hdc, const RECT& r, bool pressed) {
     if (pressed) {
-        HLine(hdc, r.left, r.right, r.top, kShadow);
-        VLine(hdc, r.left, r.top, r.bottom, kShadow);
+        HLine(hdc, r.left, r.right, r.top, kShadowColor);
+        VLine(hdc, r.left, r.top, r.bottom, kShadowColor);
         return;
     }
-    HLine(hdc, r.left, r.right - 1, r.top, kWhite);
-    VLine(hdc, r.left, r.top, r.bottom - 1, kWhite);
-    HLine(hdc, r.left, r.right, r.bottom - 1, kBlack);
-    VLine(hdc, r.right - 1, r.top, r.bottom, kBlack);
-    HLine(hdc, r.left + 1, r.right - 1, r.bottom - 2, kShadow);
-    VLine(hdc, r.right - 2, r.top + 1, r.bottom - 1, kShadow);
+    HLine(hdc, r.left, r.right - 1, r.top, kLightColor);
+    VLine(hdc, r.left, r.top, r.bottom - 1, kLightColor);
+    HLine(hdc, r.left, r.right, r.bottom - 1, kInkColor);
+    VLine(hdc, r.right - 1, r.top, r.bottom, kInkColor);
+    HLine(hdc, r.left + 1, r.right - 1, r.bottom - 2, kShadowColor);
+    VLine(hdc, r.right - 2, r.top + 1, r.bottom - 1, kShadowColor);
 }
 
 void DrawSunken(HDC hdc, const RECT& r) {
-    HLine(hdc, r.left, r.right, r.top, kShadow);
-    VLine(hdc, r.left, r.top, r.bottom, kShadow);
-    HLine(hdc, r.left + 1, r.right - 1, r.top + 1, kBlack);
-    VLine(hdc, r.left + 1, r.top + 1, r.bottom - 1, kBlack);
-    HLine(hdc, r.left, r.right, r.bottom - 1, kWhite);
-    VLine(hdc, r.right - 1, r.top, r.bottom, kWhite);
-    HLine(hdc, r.left + 1, r.right - 1, r.bottom - 2, kFace);
-    VLine(hdc, r.right - 2, r.top + 1, r.bottom - 1, kFace);
+    HLine(hdc, r.left, r.right, r.top, kShadowColor);
+    VLine(hdc, r.left, r.top, r.bottom, kShadowColor);
+    HLine(hdc, r.left + 1, r.right - 1, r.top + 1, kInkColor);
+    VLine(hdc, r.left + 1, r.top + 1, r.bottom - 1, kInkColor);
+    HLine(hdc, r.left, r.right, r.bottom - 1, kLightColor);
+    VLine(hdc, r.right - 1, r.top, r.bottom, kLightColor);
+    HLine(hdc, r.left + 1, r.right - 1, r.bottom - 2, kFaceColor);
+    VLine(hdc, r.right - 2, r.top + 1, r.bottom - 1, kFaceColor);
 }
 
 void DrawArrow(HDC hdc, const RECT& rc, bool up, bool enabled) {
     int cx = (rc.left + rc.right) / 2;
     int cy = (rc.top + rc.bottom) / 2;
-    COLORREF c = enabled ? kBlack : kShadow;
+    COLORREF c = enabled ? kInkColor : kShadowColor;
     for (int i = 0; i < 4; ++i) {
         int y = up ? cy - 2 + i : cy + 1 - i;
         HLine(hdc, cx - i, cx + i + 1, y, c);
@@ -99,11 +94,11 @@ void DrawArrow(HDC hdc, const RECT& rc, bool up, bool enabled) {
 
 void DrawGrayText(HDC hdc, const char* text, RECT rc, UINT format) {
     int mode = SetBkMode(hdc, TRANSPARENT);
-    COLORREF old = SetTextColor(hdc, kWhite);
+    COLORREF old = SetTextColor(hdc, kLightColor);
     RECT shadow = rc;
     OffsetRect(&shadow, 1, 1);
     DrawText(hdc, text, -1, &shadow, format);
-    SetTextColor(hdc, kShadow);
+    SetTextColor(hdc, kShadowColor);
     DrawText(hdc, text, -1, &rc, format);
     SetTextColor(hdc, old);
     SetBkMode(hdc, mode);
@@ -114,10 +109,10 @@ void DrawPattern(HDC hdc, int x, int y, const std::vector<const char*>& rows) {
         for (int c = 0; rows[r][c]; ++c) {
             COLORREF col;
             switch (rows[r][c]) {
-            case 'K': col = kBlack; break;
-            case 'D': col = kShadow; break;
-            case 'L': col = kFace; break;
-            case 'W': col = kWhite; break;
+            case 'K': col = kInkColor; break;
+            case 'D': col = kShadowColor; break;
+            case 'L': col = kFaceColor; break;
+            case 'W': col = kLightColor; break;
             default: continue;
             }
             SetPixel(hdc, x + c, y + static_cast<int>(r), col);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/sys_colors.h"
 #include "platform/types.h"
 
 namespace user {
@@ -35,7 +36,11 @@ LRESULT ControlDefProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // A static frame paints only its border: what lies inside belongs to the parent.
 bool IsHollowFrame(HWND hwnd);
 
-// The bevelled look.
+// The bevelled look, in the system colours.
+inline constexpr COLORREF kFaceColor = gdi::SysColor(COLOR_BTNFACE);
+inline constexpr COLORREF kShadowColor = gdi::SysColor(COLOR_BTNSHADOW);
+inline constexpr COLORREF kLightColor = gdi::SysColor(COLOR_BTNHIGHLIGHT);
+inline constexpr COLORREF kInkColor = gdi::SysColor(COLOR_BTNTEXT);
 void FillSolid(HDC hdc, const RECT& rc, COLORREF c);
 void HLine(HDC hdc, int x0, int x1, int y, COLORREF c);
 void VLine(HDC hdc, int x, int y0, int y1, COLORREF c);

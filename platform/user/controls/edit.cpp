@@ -83,7 +83,7 @@ void Paint(HWND hwnd, HDC hdc) {
         TextOut(hdc, sel.left, y, t.c_str() + s0, static_cast<int>(s1 - s0));
         SetTextColor(hdc, oldText);
     }
-    if (focused) VLine(hdc, x + WidthOf(hwnd, d->caret), y, y + h, RGB(0, 0, 0));
+    if (focused) VLine(hdc, x + WidthOf(hwnd, d->caret), y, y + h, kInkColor);
     SetBkMode(hdc, mode);
     SelectObject(hdc, old);
 }

@@ -36,7 +36,7 @@ int VScroll::PosForThumb(int y) const {
 }
 
 static void ArrowBox(HDC hdc, RECT r, bool up, bool enabled) {
-    FillSolid(hdc, r, RGB(192, 192, 192));
+    FillSolid(hdc, r, kFaceColor);
     DrawRaised(hdc, r, false);
     DrawArrow(hdc, r, up, enabled);
 }
@@ -50,7 +50,7 @@ void VScroll::Draw(HDC hdc, HBRUSH track) const {
     ArrowBox(hdc, RECT{rc.left, rc.bottom - a, rc.right, rc.bottom}, false, max > 0);
     RECT t = Thumb();
     if (max > 0 && t.bottom > t.top) {
-        FillSolid(hdc, t, RGB(192, 192, 192));
+        FillSolid(hdc, t, kFaceColor);
         DrawRaised(hdc, t, false);
     }
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ring_fixture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -26,12 +27,8 @@ class Report : public Ring {
 protected:
     void SetUp() override {
         Ring::SetUp();
-        std::string pattern = (std::filesystem::temp_directory_path() / "kv-report-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        path = (dir_ / "active01.txt").string();
+        path = folder_.Path("active01.txt");
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
 
     static std::string ReadBytes(const std::string& file) {
         std::ifstream in(file, std::ios::binary);
@@ -60,7 +57,8 @@ protected:
         return text;
     }
 
-    std::filesystem::path dir_;
+    TempFolder folder_;
+    const std::filesystem::path& dir_ = folder_.path();
     std::string path;
 };
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/backend/bus/presence.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -74,9 +75,6 @@ const sd_bus_vtable kNotifications[] = {
 class Bus : public ::testing::Test {
 protected:
     void SetUp() override {
-        char dir[] = "/tmp/kestravoln-bus-XXXXXX";
-        ASSERT_NE(mkdtemp(dir), nullptr);
-        dir_ = dir;
         const std::string socket = dir_ + "/bus", config = dir_ + "/bus.conf";
         // No service directories: nothing installed on this machine is started for us.
         std::FILE* f = std::fopen(config.c_str(), "w");
@@ -106,8 +104,6 @@ protected:
         presence_.reset();
         sd_bus_flush_close_unref(desk_);
         StopDaemon();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
     }
     void StopDaemon() {
         if (daemon_ <= 0) return;
@@ -176,7 +172,8 @@ protected:
     std::vector<UINT> commands;
     sd_bus* desk_ = nullptr;
     std::unique_ptr<bus::Presence> presence_;
-    std::string dir_;
+    TempFolder folder_;
+    const std::string dir_ = folder_.path().string();
     pid_t daemon_ = 0;
 };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/backend/x11/x11.h"
+#include "platform/kernel/program_name.h"
 
 namespace {
 
@@ -91,6 +92,7 @@ void Print(const Event& e) {
 
 int main(int argc, char** argv) {
     const bool iconic = argc > 1 && std::strcmp(argv[1], "--iconic") == 0;
+    kv::SetProgramTitle("Kestravoln");  // the class the tests look for
     std::string error;
     auto desktop = x11::Open(error);
     if (!desktop) {

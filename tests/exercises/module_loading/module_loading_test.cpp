@@ -9,6 +9,7 @@
 #include "platform/backend/headless/headless.h"
 #include "platform/kernel/modules.h"
 #include "platform/kernel/resources.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -19,15 +20,12 @@ class ModuleLoading : public ::testing::Test {
 protected:
     void SetUp() override {
         be = &headless::Install();
-        char pattern[] = "/tmp/kestravoln-modules-XXXXXX";
-        dir = mkdtemp(pattern);
         kv::SetExecutablePath((dir / "kestravo.exe").string());
         res::ProgramInstance();  // the program counts among the live instances from here on
     }
     void TearDown() override {
         ReleaseExerciseModule();
         kv::SetExecutablePath("");
-        fs::remove_all(dir);
     }
     void Provide(const char* name) { fs::create_symlink(fs::path(KV_APP_DIR) / name, dir / name); }
     std::string Loaded() const {
@@ -36,7 +34,8 @@ protected:
         return fs::path(path).filename().string();
     }
     headless::HeadlessBackend* be = nullptr;
-    fs::path dir;
+    TempFolder folder;
+    const fs::path& dir = folder.path();
 };
 
 TEST_F(ModuleLoading, APresentModuleLoadsWithoutABeep) {

@@ -19,29 +19,30 @@ protected:
     ModuleEntry saved_[kModuleCount];
 };
 
-TEST_F(ModuleTableTest, DefaultsGiveTheKnownRunningTimes) {
+TEST_F(ModuleTableTest, EachModuleRunsForItsKnownTime) {
     const struct {
-        const char* fileName;
+        const char* module;
         int16_t seconds;
     } modules[] = {
-        {"begin.dll", 0},   {"relax.dll", 194},  {"quick.dll", 239},   {"face.dll", 45},
-        {"neck.dll", 79},   {"shldrs.dll", 137}, {"wrist.dll", 105},   {"fingers.dll", 50},
-        {"back.dll", 60},   {"legs.dll", 210},   {"circ.dll", 20},     {"end.dll", 0},
+        {"begin", 0},  {"relax", 194},   {"quick", 239}, {"face", 45},  {"neck", 79},         {"shoulders", 137},
+        {"wrist", 105}, {"fingers", 50}, {"back", 60},   {"legs", 210}, {"circulation", 20}, {"end", 0},
     };
-    for (int16_t m = 0; m < kModuleCount; ++m) {
-        EXPECT_STREQ(ModuleTable[m].fileName, modules[m].fileName);
-        EXPECT_EQ(ModuleRunningTime(m), modules[m].seconds) << modules[m].fileName;
-        EXPECT_EQ(ModuleTable[m].countdowns[0], 0);
+    for (int16_t m = 0; m < kModuleCount; ++m) EXPECT_EQ(ModuleRunningTime(m), modules[m].seconds) << modules[m].module;
+}
+
+TEST_F(ModuleTableTest, AnOrdinaryFrameCountsDownTheTablesTime) {
+    const struct {
+        int16_t module;
+        int16_t frame;
+        int16_t seconds;
+    } cases[] = {
+        {2, 5, 2}, {2, 23, 20}, {4, 12, 2}, {4, 13, 15}, {6, 29, 10}, {7, 12, 5}, {10, 4, 20}, {10, 5, 15}, {11, 29, 1},
+    };
+    for (const auto& c : cases) {
+        StepParameters = {-9, -9, -9};
+        ApplyStepText("0,999,0", c.frame, &ModuleTable[c.module]);
+        EXPECT_EQ(StepParameters.stepTime, c.seconds) << "module " << c.module << " frame " << c.frame;
     }
-    EXPECT_EQ(ModuleTable[2].countdowns[5], 2);
-    EXPECT_EQ(ModuleTable[2].countdowns[23], 20);
-    EXPECT_EQ(ModuleTable[4].countdowns[12], 2);
-    EXPECT_EQ(ModuleTable[4].countdowns[13], 15);
-    EXPECT_EQ(ModuleTable[6].countdowns[29], 10);
-    EXPECT_EQ(ModuleTable[7].countdowns[12], 5);
-    EXPECT_EQ(ModuleTable[10].countdowns[4], 20);
-    EXPECT_EQ(ModuleTable[10].countdowns[5], 15);
-    EXPECT_EQ(ModuleTable[11].countdowns[29], 1);
 }
 
 TEST_F(ModuleTableTest, RunningTimeAddsTheLeadingEntriesInSixteenBits) {

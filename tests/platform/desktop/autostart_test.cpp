@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/modules.h"
+#include "platform/kernel/program_name.h"
 #include "platform/desktop/child_output.h"
 #include "platform/desktop/env_guard.h"
 #include "support/temp_dir.h"
@@ -59,7 +61,10 @@ protected:
         TempDir::SetUp();
         fs::create_directory(dir_ / "bin");
         autostart_ = Path("autostart");
+        kv::SetProgramTitle("Kestravoln");
+        kv::SetExecutablePath((dir_ / "bin" / "kestravo.exe").string());
     }
+    void TearDown() override { kv::SetExecutablePath(""); }
 
     std::string Program(const std::string& name, fs::perms perms = fs::perms::owner_all) {
         const std::string path = (dir_ / "bin" / name).string();
@@ -88,7 +93,7 @@ protected:
     static bool ReadsAsRun(const std::string& text, const std::string& path) {
         std::string escaped;
         for (char c : path) escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
-        return LineStarting(text, "X-Kestravoln-Run=") == escaped;
+        return LineStarting(text, "X-" + kv::ProgramTitle() + "-Run=") == escaped;
     }
 
     std::string autostart_;
@@ -159,6 +164,24 @@ TEST_F(Autostart, RunLineNamesOnlyAbsoluteExecutableFiles) {
         SCOPED_TRACE(k.run);
         EXPECT_EQ(RunLinePrograms(k.run), k.programs);
     }
+}
+
+// The entries carry the name of the program that links the layer, and another
+// program's entries are foreign to it.
+TEST_F(Autostart, EntriesAreNamedAfterTheProgram) {
+    const std::string self = Program("kestravo.exe");
+    MirrorRunLine(self, autostart_);
+    kv::SetProgramTitle("Tally");
+    kv::SetExecutablePath((dir_ / "bin" / "tally").string());
+    const std::string tally = Program("tally");
+    MirrorRunLine(tally, autostart_);
+    const std::vector<std::string> names = Entries();
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_TRUE(names[0].starts_with("kestravoln-")) << names[0];
+    EXPECT_TRUE(names[1].starts_with("tally-")) << names[1];
+    const std::string entry = EntryFor(tally);  // found by its X-Tally-Run line
+    EXPECT_EQ(LineStarting(entry, "Name="), "Tally");
+    EXPECT_EQ(LineStarting(entry, "Icon="), "tally");
 }
 
 TEST_F(Autostart, EntriesFollowTheRunLineAndForeignFilesStay) {

@@ -12,6 +12,7 @@
 
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/modules.h"
+#include "platform/kernel/program_name.h"
 #include "platform/desktop/child_output.h"
 #include "platform/desktop/env_guard.h"
 #include "support/dead_process.h"
@@ -34,6 +35,7 @@ protected:
         fs::create_directory(Path("home"));
         ::setenv("XDG_DATA_HOME", Path("home/data").c_str(), 1);
         kv::SetExecutablePath(program_ + "/kestravo.exe");
+        kv::SetProgramTitle("Kestravoln");
     }
     void TearDown() override {
         kv::SetExecutablePath("");

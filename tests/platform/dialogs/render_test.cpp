@@ -36,6 +36,12 @@ protected:
         ASSERT_NE(s, nullptr);
         EXPECT_TRUE(WritePng(name, s->presented, s->presentedWidth, s->presentedHeight));
     }
+    // A pixel of the active dialog's client area.
+    uint32_t ClientPixel(int x, int y) {
+        const headless::WindowState* s = be->Window(static_cast<backend::WindowId>(HandleValue(currentDialog)));
+        if (!s || x < 0 || y < 0 || x >= s->presentedWidth || y >= s->presentedHeight) return 0xFFFFFFFF;
+        return s->presented[static_cast<size_t>(y) * s->presentedWidth + x];
+    }
 };
 
 res::DialogTemplate ListDialog() {
@@ -158,14 +164,38 @@ TEST_F(Rendering, EveryControlTypeDrawsInTheGrayLook) {
     Run(Showcase(), ShowcaseProc);
 }
 
-TEST_F(Rendering, MessageBoxWithItsIcon) {
-    Then([&] {
-        dlg = currentDialog = GetActiveWindow();
-        Save("message_box.png");
-        Key(VK_ESCAPE);
-    });
-    MessageBox(owner, "Save keyboard activity report as file: /home/user/kestravoln/active01.txt", "Kestravoln",
-               MB_ICONQUESTION | MB_OKCANCEL);
+struct IconCase {
+    UINT style;
+    POINT inside;  // a point of the icon's body, from the icon's corner
+    uint32_t body;
+    POINT mark;  // a point of its outline or mark
+    uint32_t ink;
+};
+
+TEST_F(Rendering, MessageBoxDrawsItsIconBesideTheText) {
+    // The icon's square starts 12 pixels in from the corner of the box.
+    constexpr int kIconAt = 12, kIconSize = 32;
+    const IconCase cases[] = {
+        {MB_ICONQUESTION | MB_OKCANCEL, {3, 16}, 0xFFFFFF, {1, 16}, 0x000000},
+        {MB_ICONEXCLAMATION, {13, 20}, 0xFFFF00, {16, 15}, 0x000000},
+    };
+    for (const IconCase& c : cases) {
+        Then([&] {
+            dlg = currentDialog = GetActiveWindow();
+            Save("message_box.png");
+            EXPECT_EQ(ClientPixel(kIconAt, kIconAt), 0xC0C0C0u) << "the icon's corner shows the box";
+            EXPECT_EQ(ClientPixel(kIconAt + c.inside.x, kIconAt + c.inside.y), c.body);
+            EXPECT_EQ(ClientPixel(kIconAt + c.mark.x, kIconAt + c.mark.y), c.ink);
+            int textInk = 0;
+            for (int y = kIconAt; y < kIconAt + kIconSize; ++y)
+                for (int x = kIconAt + kIconSize; x < kIconAt + kIconSize + 60; ++x)
+                    textInk += ClientPixel(x, y) == 0x000000u;
+            EXPECT_GT(textInk, 10) << "the text begins right of the icon";
+            Key(VK_ESCAPE);
+        });
+        MessageBox(owner, "Save keyboard activity report as file: /home/user/kestravoln/active01.txt", "Kestravoln",
+                   c.style);
+    }
 }
 
 }  // namespace

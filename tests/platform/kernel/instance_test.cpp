@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "../desktop/env_guard.h"
+#include "platform/kernel/program_name.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -17,6 +18,7 @@ class Instance : public TempDir {
 protected:
     void SetUp() override {
         TempDir::SetUp();
+        kv::SetProgramTitle("Kestravoln");
         lock_ = Path("kestravoln.lock");
         kv::SetInstanceLockPath(lock_);
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/program_name.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -147,6 +148,7 @@ class SystemProfile : public TempDir {
 protected:
     void SetUp() override {
         TempDir::SetUp();
+        kv::SetProgramTitle("Kestravoln");
         Save("XDG_CONFIG_HOME", savedXdg_);
         Save("HOME", savedHome_);
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/kernel/resources.h"
+#include "support/temp_dir.h"
 #include "tests/platform/resources/fixture.h"
 
 namespace fs = std::filesystem;
@@ -27,16 +28,6 @@ std::vector<char> Bytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-
-class TempDir {
-public:
-    TempDir() {
-        char name[] = "/tmp/kv_modules_XXXXXX";
-        path = mkdtemp(name);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    fs::path path;
-};
 
 uintptr_t LoadValue(const std::string& name) {
     HINSTANCE h = LoadLibrary(name.c_str());
@@ -103,17 +94,17 @@ TEST(Program, InstanceIsAboveThirtyOneAndNamesTheExecutable) {
 }
 
 TEST(LoadLibraryFailure, ValuesBelowThirtyTwo) {
-    TempDir dir;
+    TempFolder dir;
     std::vector<char> good = Bytes(KV_FIXTURE_MODULE);
     auto write = [&](const std::string& name, const std::vector<char>& bytes) {
-        std::ofstream(dir.path / name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        return (dir.path / name).string();
+        std::ofstream(dir.path() / name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return (dir.path() / name).string();
     };
     std::string truncated = write("truncated.dll", std::vector<char>(good.begin(), good.begin() + good.size() / 2));
     std::string text = write("text.dll", std::vector<char>{'h', 'e', 'l', 'l', 'o'});
     std::string empty = write("empty.dll", {});
-    fs::create_directory(dir.path / "folder.dll");
-    std::string fifo = (dir.path / "fifo.dll").string();
+    fs::create_directory(dir.path() / "folder.dll");
+    std::string fifo = (dir.path() / "fifo.dll").string();
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
 
     struct Case {
@@ -121,12 +112,12 @@ TEST(LoadLibraryFailure, ValuesBelowThirtyTwo) {
         uintptr_t expected;
     } cases[] = {
         {"no-such-module.dll", 2},
-        {(dir.path / "absent.dll").string(), 2},
+        {(dir.path() / "absent.dll").string(), 2},
         {"", 2},
         {truncated, 11},
         {text, 11},
         {empty, 11},
-        {(dir.path / "folder.dll").string(), 2},
+        {(dir.path() / "folder.dll").string(), 2},
         {fifo, 2},
     };
     for (const Case& c : cases) EXPECT_EQ(LoadValue(c.name), c.expected) << c.name;
@@ -134,10 +125,10 @@ TEST(LoadLibraryFailure, ValuesBelowThirtyTwo) {
 }
 
 TEST(LoadLibrarySearch, NeverTheCurrentDirectory) {
-    TempDir dir;
-    fs::copy_file(KV_FIXTURE_MODULE, dir.path / "cwd-only.dll");
+    TempFolder dir;
+    fs::copy_file(KV_FIXTURE_MODULE, dir.path() / "cwd-only.dll");
     fs::path old = fs::current_path();
-    fs::current_path(dir.path);
+    fs::current_path(dir.path());
     EXPECT_EQ(LoadValue("cwd-only.dll"), 2u);
     EXPECT_GE(LoadValue("./cwd-only.dll"), 32u);  // a path is opened as given
     fs::current_path(old);

@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "schedule/schedule.h"
 #include "settings/settings_file.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -22,9 +23,22 @@ LRESULT MainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
-void SetList(const std::vector<const char*>& times) {
-    breakCount = static_cast<int16_t>(times.size());
-    for (size_t i = 0; i < times.size(); ++i) lstrcpy(breakList[i].timeText, times[i]);
+// The schedule under test: how the next break is chosen, the interval, the
+// list of specific times (in list order).
+struct Plan {
+    int16_t mode = MODE_COUNTDOWN_NOW;
+    int16_t hour = 2, minute = 0, second = 0;
+    std::vector<const char*> times{"08:30:00", "16:30:00", "10:30:00", "14:30:00"};
+};
+
+void Use(const Plan& plan) {
+    scheduleMode = plan.mode;
+    eHour = plan.hour;
+    eMin = plan.minute;
+    eSec = plan.second;
+    breakCount = static_cast<int16_t>(plan.times.size());
+    for (size_t i = 0; i < plan.times.size(); ++i) lstrcpy(breakList[i].timeText, plan.times[i]);
+    currentEntry = 3;  // left from an earlier break
 }
 
 class Schedule : public ::testing::Test {
@@ -38,15 +52,10 @@ protected:
         hwndMain = CreateWindow("Kestravoln", "Kestravoln", WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 434, 392, nullptr,
                                 nullptr, nullptr, nullptr);
         restores = 0;
-        scheduleMode = MODE_COUNTDOWN_NOW;
-        eHour = 2;
-        eMin = 0;
-        eSec = 0;
         IconText = 114;
         lstrcpy(morningText, "am");
         lstrcpy(afternoonText, "pm");
-        SetList({"08:30:00", "16:30:00", "10:30:00", "14:30:00"});
-        currentEntry = 3;
+        Use(Plan{});
     }
     std::string Title() {
         char text[80];
@@ -81,11 +90,7 @@ TEST_F(Schedule, IntervalModesAddTheIntervalWithCarriesOnADayClock) {
         {MODE_ON_THE_HOUR, -32768, -32768, -32768, 12, 0, 0, "00:00:00", "Next Break: 12:00:00 am"},
     };
     for (const IntervalCase& c : cases) {
-        scheduleMode = c.mode;
-        eHour = c.hour;
-        eMin = c.minute;
-        eSec = c.second;
-        currentEntry = 3;
+        Use({.mode = c.mode, .hour = c.hour, .minute = c.minute, .second = c.second});
         be->SetTimeOfDay(c.nowH, c.nowM, c.nowS);
         ComputeNextBreak();
         SCOPED_TRACE(c.next);
@@ -97,7 +102,7 @@ TEST_F(Schedule, IntervalModesAddTheIntervalWithCarriesOnADayClock) {
 }
 
 TEST_F(Schedule, FirstBreakOnTheHourIsTheNextFullHour) {
-    scheduleMode = MODE_ON_THE_HOUR;
+    Use({.mode = MODE_ON_THE_HOUR});
     be->SetTimeOfDay(10, 15, 30);
     ComputeFirstBreak();
     EXPECT_STREQ(nextBreakText, "11:00:00");
@@ -127,9 +132,8 @@ TEST_F(Schedule, SpecificTimesTakeTheFirstLaterTimeInListOrder) {
         {{"08:30:00", "16:30:00", "10:30:00", "14:30:00"}, 9, 0, 0, "16:30:00", 1},
         {{"12:00:00"}, 12, 0, 0, "12:00:00", 0},
     };
-    scheduleMode = MODE_SPECIFIC_TIMES;
     for (const ListCase& c : cases) {
-        SetList(c.list);
+        Use({.mode = MODE_SPECIFIC_TIMES, .times = c.list});
         be->SetTimeOfDay(c.nowH, c.nowM, c.nowS);
         ComputeNextBreak();
         SCOPED_TRACE(c.next);
@@ -139,10 +143,8 @@ TEST_F(Schedule, SpecificTimesTakeTheFirstLaterTimeInListOrder) {
 }
 
 TEST_F(Schedule, AnEmptyListFallsBackToTheIntervalAndReadsNoEntry) {
-    scheduleMode = MODE_SPECIFIC_TIMES;
-    SetList({"99:99:99"});
-    breakCount = 0;
-    eHour = 1;
+    Use({.mode = MODE_SPECIFIC_TIMES, .hour = 1, .times = {"99:99:99"}});
+    breakCount = 0;  // the entry is there but not counted
     be->SetTimeOfDay(10, 15, 30);
     ComputeNextBreak();
     EXPECT_STREQ(nextBreakText, "11:15:30");
@@ -150,7 +152,6 @@ TEST_F(Schedule, AnEmptyListFallsBackToTheIntervalAndReadsNoEntry) {
 }
 
 TEST_F(Schedule, FixedCaptionIsTwelveHourWithTheSuffixOfItsHour) {
-    scheduleMode = MODE_SPECIFIC_TIMES;
     use24Hour = 1;
     lstrcpy(morningText, "vorm");
     lstrcpy(afternoonText, "nach");
@@ -165,7 +166,7 @@ TEST_F(Schedule, FixedCaptionIsTwelveHourWithTheSuffixOfItsHour) {
     };
     be->SetTimeOfDay(0, 0, 0);
     for (const auto& c : cases) {
-        SetList({c.time});
+        Use({.mode = MODE_SPECIFIC_TIMES, .times = {c.time}});
         ComputeNextBreak();
         EXPECT_STREQ(captionText, c.caption);
     }
@@ -201,10 +202,7 @@ TEST_F(Schedule, ABreakComputedForTomorrowIsNotDueToday) {
     };
     // A Cancel inside the due window of the day's only break, and an interval of 0.
     for (const Case& c : {Case{MODE_SPECIFIC_TIMES, {"10:15:00"}, 2, 0}, Case{MODE_COUNTDOWN_NOW, {"08:30:00"}, 0, 0}}) {
-        scheduleMode = c.mode;
-        SetList(c.list);
-        eHour = c.hour;
-        eMin = c.minute;
+        Use({.mode = c.mode, .hour = c.hour, .minute = c.minute, .times = c.list});
         be->SetTimeOfDay(10, 15, 10);
         ShowWindow(hwndMain, SW_SHOWMINIMIZED);
         ComputeNextBreak();
@@ -244,9 +242,7 @@ TEST_F(Schedule, AroundMidnightABreakComesBackOnlyOnItsNextDay) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        scheduleMode = c.mode;
-        SetList(c.list);
-        eHour = c.hour;
+        Use({.mode = c.mode, .hour = c.hour, .times = c.list});
         be->SetTimeOfDay(c.computedAt / 3600, c.computedAt / 60 % 60, c.computedAt % 60);
         ShowWindow(hwndMain, SW_SHOWMINIMIZED);
         ComputeNextBreak();
@@ -367,9 +363,8 @@ TEST_F(Schedule, ClockTextTo24Hour) {
 // and am/pm texts; a 24-hour locale without them keeps "am" and "pm".
 TEST(TimeFormat, ReadFromTheSystemProfileOrElseTheLocale) {
     headless::Install();
-    char pattern[] = "/tmp/kv-intl-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    ::setenv("XDG_CONFIG_HOME", pattern, 1);
+    TempFolder config;
+    ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
     const struct {
         const char* locale;
         int16_t use24Hour;
@@ -402,7 +397,6 @@ TEST(TimeFormat, ReadFromTheSystemProfileOrElseTheLocale) {
         EXPECT_STREQ(afternoonText, "");
     }
     ::unsetenv("LC_ALL");
-    std::filesystem::remove_all(pattern);
 }
 
 }  // namespace

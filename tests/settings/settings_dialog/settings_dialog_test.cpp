@@ -283,6 +283,20 @@ TEST_F(SettingsDialog, ChangeAndSetsKeepEachTimesSequence) {
     EXPECT_EQ(Ini("SeqList1"), "100,105,111");
 }
 
+// The layer names the user's folders after the program's own resources.
+TEST_F(SettingsDialog, AutostartListsTheProgramInItsOwnConfigurationFolder) {
+    Start();
+    script->Then([&] {
+        script->AltKey('k');
+        script->AltKey('o');
+    });
+    RunSettings();
+    EXPECT_EQ(Ini("normautostart"), "1");
+    std::ifstream profile(program->dir() / "config" / "kestravoln" / "system.ini");
+    std::string text((std::istreambuf_iterator<char>(profile)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("kestravo.exe"), std::string::npos) << text;
+}
+
 TEST_F(SettingsDialog, OkOnTheHourStoresTheIntervalAndStartupChecks) {
     Start("[Kestravoln]\neSec=40\nSeqList0=100,107,111\n");
     script->Then([&] { script->AltKey('r'); });

@@ -9,6 +9,7 @@
 
 #include "platform/kernel/container.h"
 #include "platform/user/user.h"
+#include "support/temp_dir.h"
 #include "tools/rc/compiler.h"
 #include "tools/rc/source.h"
 
@@ -19,8 +20,6 @@ namespace {
 class Scripts : public ::testing::Test {
 protected:
     void SetUp() override {
-        char name[] = "/tmp/kv_rc_XXXXXX";
-        dir = mkdtemp(name);
         fs::copy_file(fs::path(KV_FIXTURE_DIR) / "frame1.png", dir / "pic.png");
         // Large pictures lie beside their pictures: one twice the size, one not.
         fs::copy_file(fs::path(KV_FIXTURE_DIR) / "frame1.png", dir / "big.png");
@@ -31,7 +30,6 @@ protected:
         WriteHugePicture("huge.png");
         Write("guard.h", "#ifndef GUARD\n#define GUARD\n#define ID_ONE 1\nint Declared(int);\n#endif\n");
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     fs::path Write(const std::string& name, const std::string& text) {
         std::ofstream(dir / name) << text;
@@ -63,7 +61,8 @@ protected:
         return c;
     }
 
-    fs::path dir;
+    TempFolder folder;
+    const fs::path& dir = folder.path();
     std::vector<uint8_t> bytes;
 };
 

@@ -9,6 +9,8 @@
 #include "app/main_window.h"
 #include "exercises/player.h"
 #include "schedule/schedule.h"
+#include "platform/user/timers.h"
+#include "support/modal_script.h"
 #include "support/program.h"
 
 namespace fs = std::filesystem;
@@ -58,6 +60,25 @@ TEST(Player, AWholeBreakPlaysTheSequenceOnceMoreFromTheStartAndEndsMinimized) {
     EXPECT_EQ(quick.back(), 19);
     EXPECT_EQ(p.PlayerTimerDueIn(), 5000) << "waiting after the end of a break";
     EXPECT_EQ(p.Title().rfind("Next Break: ", 0), 0u);
+}
+
+TEST(Player, WithNoTimerLeftCancelSaysSoAndLeavesThePlayerStill) {
+    kvtest::Program p(kAutoShown, 10, 0, 0);
+    kvtest::ModalScript script(p.desk());  // its own timer is taken before the table fills
+    user::SetTimerCapacity(0);
+    // The player's tick and the Cancel each fail to start the player's timer.
+    for (int box = 0; box < 2; ++box)
+        script.Then([&] {
+            HWND top = kvtest::ModalScript::Top();
+            EXPECT_NE(top, p.main());
+            EXPECT_EQ(kvtest::ModalScript::Title(top), "Kestravoln");
+            EXPECT_EQ(GetDlgItem(top, IDCANCEL), nullptr) << "a warning with OK alone";
+            script.Key(VK_RETURN);
+        });
+    SendMessage(p.main(), WM_COMMAND, IDM_CANCEL, 0);
+    script.ExpectDone();
+    EXPECT_EQ(p.PlayerTimerDueIn(), -1);
+    EXPECT_TRUE(IsIconic(p.main()));
 }
 
 TEST(Player, WithoutAutomaticAdvanceEachFrameWaitsForAKey) {

@@ -1,4 +1,0 @@
-#include "app/main_window.h"
-
-HINSTANCE hInst = nullptr;
-HWND hwndMain = nullptr;
