@@ -97,8 +97,12 @@ bool IsOurs(const std::string& dir, std::string_view name) {
     struct stat st;
     if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     const profile::FileContent content = profile::ReadFile(path);
-    return content.state == profile::FileContent::State::Read &&
-           (content.bytes.starts_with(Marker()) || content.bytes.find("\n" + Marker()) != std::string::npos);
+    if (content.state != profile::FileContent::State::Read) return false;
+    // The marker must start a line.
+    const std::string marker = Marker();
+    for (size_t at = content.bytes.find(marker); at != std::string::npos; at = content.bytes.find(marker, at + 1))
+        if (at == 0 || content.bytes[at - 1] == '\n') return true;
+    return false;
 }
 
 std::set<std::string> OurEntries(const std::string& dir) {

@@ -11,7 +11,9 @@ namespace x11 {
 
 void Atoms::Load(Display* dpy) {
     // Our own property, for asking the server its time, is named after the program.
-    std::string serverTimeName = "_" + kv::ProgramName() + "_SERVER_TIME";
+    std::string serverTimeName = "_";
+    serverTimeName += kv::ProgramName();
+    serverTimeName += "_SERVER_TIME";
     std::transform(serverTimeName.begin(), serverTimeName.end(), serverTimeName.begin(),
                    [](unsigned char c) { return std::toupper(c); });
     // One round trip for all of them.
