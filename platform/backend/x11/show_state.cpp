@@ -59,7 +59,10 @@ void X11Backend::FollowDesktop(WindowRecord& w) {
     if (restoring && !w.show.asked && w.image) {
         // A compositor that kept the window mapped while minimized shows
         // what it last took from it; the pixels drawn since go in again.
-        w.image->Put(w.xid, gc_, {0, 0, w.image->Width(), w.image->Height()});
+        PutAll(w);
+        // The compositor may put it on the screen only after saying so, with
+        // none of the frames drawn before: once more when the focus comes.
+        w.putWhenFocused = !w.focused;
     }
     if (!answer.report) return;
     if (*answer.report == Event::Kind::Iconified) {
@@ -79,7 +82,13 @@ void X11Backend::OnProperty(WindowRecord& w, const XPropertyEvent& e) {
     if (e.atom == atoms_.wmState || e.atom == atoms_.netWmState) FollowDesktop(w);
 }
 
+void X11Backend::PutAll(WindowRecord& w) {
+    if (w.image) w.image->Put(w.xid, gc_, {0, 0, w.image->Width(), w.image->Height()});
+}
+
 void X11Backend::OnFocusIn(WindowRecord& w) {
+    if (!w.focused && w.putWhenFocused) PutAll(w);
+    w.putWhenFocused = false;
     w.focused = true;
     w.focusAskedAtMs.reset();
     if (w.demandsAttention) DemandAttention(w, false);

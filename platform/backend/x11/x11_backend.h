@@ -38,6 +38,7 @@ struct WindowRecord {
     bool above = false;
     bool watchingProperties = false;
     bool focused = false;
+    bool putWhenFocused = false;  // a restore confirmed before the focus came
     std::optional<uint64_t> focusAskedAtMs;
     bool demandsAttention = false;
     Cursor cursor = 0;
@@ -111,6 +112,7 @@ private:
     void OnButton(WindowRecord& w, const XButtonEvent& e, bool press);
     void OnMapped(WindowRecord& w, bool mapped);
     void OnProperty(WindowRecord& w, const XPropertyEvent& e);
+    void PutAll(WindowRecord& w);
     void OnFocusIn(WindowRecord& w);
     void OnExpose(WindowRecord& w, const XExposeEvent& e);
     void Push(const backend::Event& e) { queue_.push_back(e); }
