@@ -64,17 +64,24 @@ player_view() {
 
 # check_break NAME OTHER: the break is shown over OTHER, on top and with
 # the keyboard. The picture of the whole screen, NAME.png, must show the
-# window as the window itself draws it, all but a few pixels.
+# window as the window itself draws it, all but a few pixels, by the fifth
+# look after the focus: mutter may show the first break after start blank
+# until its next paint (the log notes each look that missed).
 check_break() {
-    local png=$E2E_OUT/$1.png differ X Y WIDTH HEIGHT
+    local png=$E2E_OUT/$1.png differ X Y WIDTH HEIGHT try
     [ $has_above = no ] || expect "$1: above others" "$(eventually 2 above "$win")" yes
     expect "$1: has the focus" "$(eventually 2 desk_focused "$win")" yes
     # xwininfo, as xdotool counts a reparenting frame's offset twice.
     read -r X Y WIDTH HEIGHT < <(xwininfo -id "$win" | awk '/Absolute upper-left [XY]|Width|Height/ { printf "%s ", $NF }')
-    xwd -id "$win" | convert xwd:- -alpha off "png:$E2E_OUT/$1-window.png"
-    desk_screenshot "$png"
-    differ=$(compare -metric AE -fuzz 8% "$E2E_OUT/$1-window.png" \
-        \( "$png" -alpha off -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage \) null: 2>&1)
+    for try in 1 2 3 4 5; do
+        xwd -id "$win" | convert xwd:- -alpha off "png:$E2E_OUT/$1-window.png"
+        desk_screenshot "$png"
+        differ=$(compare -metric AE -fuzz 8% "$E2E_OUT/$1-window.png" \
+            \( "$png" -alpha off -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage \) null: 2>&1)
+        [ "${differ%%.*}" -lt $((WIDTH * HEIGHT / 50)) ] 2>/dev/null && break
+        echo "NOTE $1: not yet on screen at try $try ($differ pixels differ)"
+        [ $try -lt 5 ] && sleep 0.4
+    done
     [ "${differ%%.*}" -lt $((WIDTH * HEIGHT / 50)) ] 2>/dev/null ||
         fail "$1: not on screen over $2: $differ of ${WIDTH}x$HEIGHT+$X+$Y pixels differ"
 }
