@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/backend/x11/session.h"
 #include "platform/backend/x11/x11.h"
 #include "platform/backend/x11/x11_backend.h"
 #include "platform/backend/x11/xlib.h"
@@ -61,6 +62,8 @@ X11Backend::X11Backend(Display* dpy)
     atoms_.Load(dpy);
     if (XShmQueryExtension(dpy)) shmCompletion_ = XShmGetEventBase(dpy) + ShmCompletion;
     global_.Init(dpy, root_);
+    pointer_.Init(dpy, root_);
+    waylandSession_ = IsWaylandSession(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_SESSION_TYPE"));
     XSetWindowAttributes attrs{};
     attrs.override_redirect = True;
     attrs.event_mask = PropertyChangeMask;

@@ -8,12 +8,14 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/backend/backend.h"
 #include "platform/backend/bus/presence.h"
 #include "platform/backend/x11/atoms.h"
 #include "platform/backend/x11/global_input.h"
 #include "platform/backend/x11/image.h"
+#include "platform/backend/x11/pointer_idle.h"
 #include "platform/backend/x11/show_track.h"
 #include "platform/backend/x11/xlib.h"
 
@@ -92,7 +94,10 @@ public:
     void Beep() override;
     void SuspendScreenSaver(bool suspend) override;
     void WatchGlobalInput(bool watch) override;
-    bool GlobalInputEverywhere() override { return global_.Available(); }
+    backend::InputReach GlobalInputReach() override;
+    std::optional<uint64_t> InputIdleMs() override { return pointer_.IdleMs(NowMs()); }
+    std::optional<uint64_t> CompositorIdleMs() override { return std::nullopt; }
+    void WatchIdle(std::span<const uint64_t> thresholdsMs) override;
 
     void ShowStatusItem(const backend::StatusItem& item) override { presence_.ShowStatusItem(item); }
     void RemoveStatusItem() override { presence_.RemoveStatusItem(); }
@@ -150,7 +155,10 @@ private:
     Atoms atoms_{};
     int shmCompletion_ = -1;  // -1: no shared memory
     GlobalInput global_;
+    PointerIdle pointer_;
+    bool waylandSession_ = false;
     bool watchingGlobal_ = false;
+    std::vector<uint64_t> idleMarks_;
     bool saverSuspended_ = false;
     bool saverAvailable_ = false;
     bool detectableRepeat_ = false;
