@@ -24,9 +24,7 @@ void X11Backend::SuspendScreenSaver(bool suspend) {
 
 backend::InputReach X11Backend::GlobalInputReach() { return ReachOf(waylandSession_, global_.Available(), false); }
 
-void X11Backend::WatchIdle(std::span<const uint64_t> thresholdsMs) {
-    idleMarks_.assign(thresholdsMs.begin(), thresholdsMs.end());
-}
+void X11Backend::WatchIdle(std::span<const uint64_t> thresholdsMs) { compositor_.Watch(thresholdsMs); }
 
 void X11Backend::WatchGlobalInput(bool watch) {
     if (watch == watchingGlobal_) return;

@@ -12,6 +12,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/backend/bus/presence.h"
+#include "platform/backend/wayland/idle_notices.h"
 #include "platform/backend/x11/atoms.h"
 #include "platform/backend/x11/global_input.h"
 #include "platform/backend/x11/image.h"
@@ -96,7 +97,7 @@ public:
     void WatchGlobalInput(bool watch) override;
     backend::InputReach GlobalInputReach() override;
     std::optional<uint64_t> InputIdleMs() override { return pointer_.IdleMs(NowMs()); }
-    std::optional<uint64_t> CompositorIdleMs() override { return std::nullopt; }
+    std::optional<uint64_t> CompositorIdleMs() override { return compositor_.IdleMs(); }
     void WatchIdle(std::span<const uint64_t> thresholdsMs) override;
 
     void ShowStatusItem(const backend::StatusItem& item) override { presence_.ShowStatusItem(item); }
@@ -158,7 +159,6 @@ private:
     PointerIdle pointer_;
     bool waylandSession_ = false;
     bool watchingGlobal_ = false;
-    std::vector<uint64_t> idleMarks_;
     bool saverSuspended_ = false;
     bool saverAvailable_ = false;
     bool detectableRepeat_ = false;
@@ -170,6 +170,7 @@ private:
     std::unordered_map<Window, backend::WindowId> byXid_;
     std::chrono::steady_clock::time_point start_;
     bus::Presence presence_{[this](const backend::Event& e) { Push(e); }};
+    wayland::IdleNotices compositor_{[this] { return NowMs(); }};
 };
 
 }  // namespace x11
