@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <iterator>
+#include <span>
 
 #include "platform/backend/x11/session.h"
 #include "platform/backend/x11/x11.h"
@@ -161,11 +161,16 @@ std::optional<backend::Event> X11Backend::Wait(std::optional<uint64_t> deadlineM
             timeout = static_cast<int>(std::min<int64_t>((leftUs + 999) / 1000, INT_MAX));
         }
         XFlush(dpy_);
-        pollfd p[] = {{ConnectionNumber(dpy_), POLLIN, 0},
-                      {presence_.Fd(), presence_.Events(), 0},
-                      {compositor_.Fd(), compositor_.Events(), 0}};
-        if (poll(p, std::size(p), timeout) < 0 && errno != EINTR) return std::nullopt;
-        if (p[2].revents) compositor_.Process(p[2].revents & (POLLIN | POLLHUP | POLLERR));
+        // The X connection, the bus, the compositor, then the input devices.
+        pollFds_.assign({{ConnectionNumber(dpy_), POLLIN, 0},
+                         {presence_.Fd(), presence_.Events(), 0},
+                         {compositor_.Fd(), compositor_.Events(), 0}});
+        devices_.AddPollFds(pollFds_);
+        if (poll(pollFds_.data(), pollFds_.size(), timeout) < 0 && errno != EINTR) return std::nullopt;
+        if (pollFds_[2].revents) compositor_.Process(pollFds_[2].revents & (POLLIN | POLLHUP | POLLERR));
+        const bool reading = devices_.Reading();
+        devices_.Handle(std::span(pollFds_).subspan(3));
+        if (devices_.Reading() != reading) WatchRawInput();
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/backend/bus/presence.h"
+#include "platform/backend/devices/devices.h"
 #include "platform/backend/wayland/idle_notices.h"
 #include "platform/backend/x11/atoms.h"
 #include "platform/backend/x11/global_input.h"
@@ -112,6 +113,9 @@ private:
     void Drain();
     bool WindowManagerRunning();
 
+    // desktop.cpp
+    void WatchRawInput();
+
     // events.cpp
     void Translate(XEvent& e);
     void OnKey(WindowRecord& w, XKeyEvent& e, bool press);
@@ -171,6 +175,8 @@ private:
     std::chrono::steady_clock::time_point start_;
     bus::Presence presence_{[this](const backend::Event& e) { Push(e); }};
     wayland::IdleNotices compositor_{[this] { return NowMs(); }};
+    devices::Devices devices_{[this](const backend::Event& e) { Push(e); }};
+    std::vector<pollfd> pollFds_;
 };
 
 }  // namespace x11
