@@ -96,7 +96,6 @@ public:
     void WatchGlobalInput(bool watch) override { watchingGlobalInput = watch; }
     bool GlobalInputEverywhere() override { return globalInputEverywhere; }
     void ShowStatusItem(const backend::StatusItem& item) override;
-    void RemoveStatusItem() override { statusItem.reset(); }
     void ShowNotice(uint32_t id, const backend::Notice& notice) override;
     void WithdrawNotice(uint32_t id) override { notices.erase(id); }
     bool OtherWindowFullscreen() override { return otherWindowFullscreen; }

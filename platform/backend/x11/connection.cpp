@@ -126,7 +126,7 @@ void X11Backend::Drain() {
 
 std::optional<backend::Event> X11Backend::Poll() {
     if (queue_.empty()) Drain();
-    if (queue_.empty()) presence_.Process();
+    if (queue_.empty()) bus_.Process();
     return TakeQueued();
 }
 
@@ -145,7 +145,7 @@ std::optional<backend::Event> X11Backend::Wait(std::optional<uint64_t> deadlineM
             continue;
         }
         std::optional<uint64_t> wake = deadlineMs;
-        if (auto bus = presence_.DeadlineMs(); bus && (!wake || *bus < *wake)) wake = bus;
+        if (auto bus = bus_.DeadlineMs(); bus && (!wake || *bus < *wake)) wake = bus;
         if (own && (!wake || *own < *wake)) wake = own;
         int timeout = -1;
         if (wake) {
@@ -154,7 +154,7 @@ std::optional<backend::Event> X11Backend::Wait(std::optional<uint64_t> deadlineM
             timeout = static_cast<int>(std::min<int64_t>((leftUs + 999) / 1000, INT_MAX));
         }
         XFlush(dpy_);
-        pollfd p[2] = {{ConnectionNumber(dpy_), POLLIN, 0}, {presence_.Fd(), presence_.Events(), 0}};
+        pollfd p[2] = {{ConnectionNumber(dpy_), POLLIN, 0}, {bus_.Fd(), bus_.Events(), 0}};
         if (poll(p, 2, timeout) < 0 && errno != EINTR) return std::nullopt;
     }
 }
