@@ -66,8 +66,13 @@ X11Backend::X11Backend(Display* dpy)
     pointer_.Init(dpy, root_);
     waylandSession_ = IsWaylandSession(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_SESSION_TYPE"));
     // XWayland shows nothing of what the user does in Wayland programs:
-    // the compositor tells when the user is active.
-    if (waylandSession_ && std::getenv("WAYLAND_DISPLAY")) compositor_.Open(std::getenv("WAYLAND_DISPLAY"));
+    // the compositor tells when the user is active, by a Wayland idle
+    // protocol or, in GNOME, by the shell's idle monitor on the bus.
+    if (waylandSession_) {
+        if (const char* display = std::getenv("WAYLAND_DISPLAY")) compositor_.Open(display);
+        shellIdle_ = std::make_unique<bus::IdleMonitor>(bus_, [this] { return NowMs(); });
+        bus_.Open();
+    }
     XSetWindowAttributes attrs{};
     attrs.override_redirect = True;
     attrs.event_mask = PropertyChangeMask;

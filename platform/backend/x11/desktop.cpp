@@ -1,4 +1,5 @@
 // The desktop's bell, screen saver and system-wide input.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -28,7 +29,16 @@ backend::InputReach X11Backend::GlobalInputReach() {
     return ReachOf(waylandSession_, global_.Available(), devices_.Reading());
 }
 
-void X11Backend::WatchIdle(std::span<const uint64_t> thresholdsMs) { compositor_.Watch(thresholdsMs); }
+void X11Backend::WatchIdle(std::span<const uint64_t> thresholdsMs) {
+    compositor_.Watch(thresholdsMs);
+    if (shellIdle_) shellIdle_->Watch(thresholdsMs);
+}
+
+std::optional<uint64_t> X11Backend::CompositorIdleMs() {
+    std::optional<uint64_t> idle = compositor_.IdleMs();
+    if (auto shell = shellIdle_ ? shellIdle_->IdleMs() : std::nullopt) idle = std::min(idle.value_or(*shell), *shell);
+    return idle;
+}
 
 // Where the input devices are read they see every key, an X program's too:
 // the server's raw events would count those twice.
