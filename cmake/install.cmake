@@ -4,7 +4,6 @@
 # changelog, copyright). Parts not built yet are left out.
 
 set(KV_PROGRAM_DIR lib/kestravoln)
-set(KV_MODULES begin relax quick face neck shldrs wrist fingers back legs circ end)
 
 if(TARGET kestravo.exe)
   install(TARGETS kestravo.exe RUNTIME DESTINATION ${KV_PROGRAM_DIR})
@@ -22,7 +21,7 @@ if(TARGET kestravo.exe)
   file(CREATE_LINK ../${KV_PROGRAM_DIR}/kestravo.exe ${CMAKE_BINARY_DIR}/install/kestravoln SYMBOLIC)
   install(FILES ${CMAKE_BINARY_DIR}/install/kestravoln DESTINATION bin)
 endif()
-foreach(module ${KV_MODULES})
+foreach(module ${KV_MODULE_NAMES})
   if(TARGET kv_module_${module})
     install(FILES ${CMAKE_BINARY_DIR}/app/${module}.dll DESTINATION ${KV_PROGRAM_DIR})
   endif()

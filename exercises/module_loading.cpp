@@ -2,6 +2,9 @@
 
 HINSTANCE currentModule = nullptr;
 
+// The module that plays when one cannot be loaded: the relaxation set.
+constexpr int16_t kFallbackModule = 1;
+
 static bool Loaded(HINSTANCE library) { return HandleValue(library) >= 32; }
 
 // A string that cannot be read counts as empty.
@@ -15,7 +18,7 @@ void LoadExerciseModule(int16_t m, int16_t& frameCount) {
     HINSTANCE library = m >= 0 && m < kModuleCount ? LoadLibrary(ModuleTable[m].fileName) : nullptr;
     if (!Loaded(library)) {
         MessageBeep(0);
-        library = LoadLibrary("relax.dll");
+        library = LoadLibrary(ModuleTable[kFallbackModule].fileName);
     }
     currentModule = Loaded(library) ? library : nullptr;
     char text[5];

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 
+#include "module_names.h"
 #include "platform/platform.h"
 
-constexpr int kModuleCount = 12;
+constexpr int kModuleCount = static_cast<int>(std::size(kModuleNames));
 constexpr int kCountdownSlots = 30;
 constexpr int16_t kMaxFrames = kCountdownSlots - 1;  // countdowns are kept for frames 1..29
 
