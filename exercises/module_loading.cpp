@@ -1,5 +1,7 @@
 #include "exercises/modules.h"
 
+#include "exercises/user_modules.h"
+
 HINSTANCE currentModule = nullptr;
 
 // The module that plays when one cannot be loaded: the relaxation set.
@@ -15,7 +17,8 @@ static void ReadModuleString(UINT id, char (&text)[N]) {
 
 void LoadExerciseModule(int16_t m, int16_t& frameCount) {
     ReleaseExerciseModule();
-    HINSTANCE library = m >= 0 && m < kModuleCount ? LoadLibrary(ModuleTable[m].fileName) : nullptr;
+    HINSTANCE library = LoadUsersModule(m);
+    if (library == nullptr && m >= 0 && m < kModuleCount) library = LoadLibrary(ModuleTable[m].fileName);
     if (!Loaded(library)) {
         MessageBeep(0);
         library = LoadLibrary(ModuleTable[kFallbackModule].fileName);
@@ -35,7 +38,7 @@ void ReleaseExerciseModule() {
 void ReadStepParameters(int16_t k, int16_t m) {
     char text[19];
     ReadModuleString(static_cast<UINT>(2 * k), text);
-    ApplyStepText(text, k, m >= 0 && m < kModuleCount ? &ModuleTable[m] : nullptr);
+    ApplyStepText(text, k, m >= 0 && m < kModuleCount ? &PlayedEntry(m) : nullptr);
 }
 
 void ReadModuleDefaults(int16_t k) {

@@ -1,6 +1,7 @@
 #include "app/text_fields.h"
 #include "exercises/modules.h"
 #include "exercises/player.h"
+#include "exercises/user_modules.h"
 
 // A shipped module's entry: its file name from the module list, the
 // countdowns given entry by entry.
@@ -34,6 +35,11 @@ ModuleEntry ModuleTable[kModuleCount] = {
 
 StepValues StepParameters{0, 0, 0};
 
+int16_t SuggestedSeconds(int16_t time) {
+    if (time >= 0 && time <= 999) return time;
+    return static_cast<int16_t>((time < 0 ? -time : time) / 1000);
+}
+
 int16_t FrameCountFromText(const char* text) {
     const int16_t count = DecimalValue(text);
     if (count < 0) return 0;
@@ -59,7 +65,7 @@ void ApplyStepText(const char* text, int16_t k, const ModuleEntry* overrides) {
 
 int16_t ModuleRunningTime(int16_t m) {
     if (m < 0 || m >= kModuleCount) return 0;
-    const ModuleEntry& module = ModuleTable[m];
+    const ModuleEntry& module = PlayedEntry(m);
     int16_t seconds = 0;
     for (int16_t j = 0; j < module.countdownCount && j < kCountdownSlots; ++j)
         seconds = static_cast<int16_t>(seconds + module.countdowns[j]);
