@@ -54,7 +54,17 @@ bool ShippedName(const std::string& name) {
     return false;
 }
 
-void PrintPlace(const std::string& name) {
+bool InUsersFolder(const fs::path& file) {
+    std::error_code ec;
+    return fs::equivalent(fs::absolute(file).parent_path(), kv::PerUserModulesDirectory(), ec);
+}
+
+void PrintPlace(const fs::path& file) {
+    const std::string name = file.filename().string();
+    if (ShippedName(name) && InUsersFolder(file)) {
+        std::printf("It plays in place of Kestravoln's own %s.\n", name.c_str());
+        return;
+    }
     if (ShippedName(name)) {
         std::printf("Put it in %s/ and it plays in place of Kestravoln's own %s.\n",
                     kv::PerUserModulesDirectory().c_str(), name.c_str());
@@ -87,7 +97,7 @@ int Check(const std::string& file) {
     const int exercises = Exercises(facts);
     std::printf("%s: %d frame%s, %d exercise%s\n", file.c_str(), facts.frameCount, facts.frameCount == 1 ? "" : "s",
                 exercises, exercises == 1 ? "" : "s");
-    PrintPlace(fs::path(file).filename().string());
+    PrintPlace(file);
     return 0;
 }
 

@@ -57,9 +57,10 @@ protected:
         std::ofstream(src / "small.pose") << "canvas 100 100\nframe one\n";
     }
 
-    // Runs the tool with the arguments (each quoted) in the test's own data home.
-    Result Run(const std::vector<std::string>& args) const {
-        std::string command = "XDG_DATA_HOME='" + (dir / "data").string() + "' '" KV_MODULE_TOOL "'";
+    // Runs the tool with the arguments (each quoted) in the test's own data
+    // home, in the folder cwd.
+    Result Run(const std::vector<std::string>& args, const fs::path& cwd = ".") const {
+        std::string command = "cd '" + cwd.string() + "' && XDG_DATA_HOME='" + (dir / "data").string() + "' '" KV_MODULE_TOOL "'";
         for (const std::string& a : args) command += " '" + a + "'";
         command += " >'" + (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
         const int status = std::system(command.c_str());
@@ -184,6 +185,43 @@ TEST_F(ModuleTool, TheTutorialsExampleBuildsAndChecks) {
     const Result check = Run({"check", Module()});
     EXPECT_EQ(check.status, 0);
     EXPECT_EQ(check.out, r.out);
+}
+
+// The tutorial's files are those of its example, and what it shows the
+// tool answer is what the tool answers.
+TEST_F(ModuleTool, TheTutorialShowsItsExampleAndTheToolsAnswers) {
+    const std::string doc = Bytes(KV_TUTORIAL);
+    std::vector<std::string> blocks;
+    for (size_t at = doc.find("```\n"); at != std::string::npos; at = doc.find("```\n", at)) {
+        const size_t end = doc.find("```", at + 4);
+        ASSERT_NE(end, std::string::npos);
+        blocks.push_back(doc.substr(at + 4, end - at - 4));
+        at = end + 4;
+    }
+    ASSERT_GE(blocks.size(), 4u);
+    EXPECT_EQ(blocks[0] + blocks[2], Bytes(fs::path(KV_EXAMPLE_DIR) / "my-neck.pose"));
+    EXPECT_EQ(blocks[3], Bytes(fs::path(KV_EXAMPLE_DIR) / "module.txt"));
+    const auto shown = [&](const std::string& answer) {
+        return doc.find("    " + answer.substr(0, answer.find('\n')) + "\n") != std::string::npos;
+    };
+
+    std::ofstream(src / "my-neck.pose") << blocks[0];
+    std::ofstream(src / "module.txt") << blocks[1];
+    Result r = Run({"build", ".", "-o", "neck.dll"}, src);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(shown(r.out)) << r.out;
+
+    std::ofstream(src / "my-neck.pose", std::ios::app) << blocks[2];
+    std::string typo = blocks[3];
+    typo.replace(typo.rfind("hold 20"), 7, "hodl 20");
+    std::ofstream(src / "module.txt") << typo;
+    r = Run({"build", ".", "-o", "neck.dll"}, src);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(shown(r.err)) << r.err;
+    std::ofstream(src / "module.txt") << blocks[3];
+    r = Run({"build", ".", "-o", "neck.dll"}, src);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(shown(r.out)) << r.out;
 }
 
 TEST_F(ModuleTool, CheckTakesEveryShippedModuleAndRefusesACutOne) {
