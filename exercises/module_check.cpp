@@ -89,8 +89,10 @@ static bool CheckTiming(HINSTANCE module, int k, FrameStep& step, char (&problem
         return false;
     }
     if (!ReadTiming(text, step)) {
-        wsprintf(problem, "the timing of frame %d, \"%s\", is not three whole numbers from -32768 to 32767 (loop mark, time, passes)", k,
-                 text);
+        wsprintf(problem,
+                 "the timing of frame %d, \"%s\", is not three whole numbers from -32768 to 32767 (loop mark, "
+                 "time, passes)",
+                 k, text);
         return false;
     }
     return true;
