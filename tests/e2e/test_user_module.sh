@@ -10,6 +10,8 @@ prefix=${E2E_PREFIX:-}
 if [ -z "$prefix" ]; then
     prefix=$tmp/prefix
     cmake --install "$E2E_BUILD" --prefix "$prefix" >"$E2E_OUT/install.log" 2>&1 || fail "cmake --install (see install.log)"
+    # Read-only, as a system-wide install is: the settings are the user's own.
+    chmod -R a-w "$prefix/lib/kestravoln"
 fi
 tool=$prefix/bin/kestravoln-module
 example=$prefix/share/doc/kestravoln/examples/my-neck
