@@ -128,36 +128,57 @@ std::optional<backend::Event> X11Backend::TakeQueued() {
     return e;
 }
 
-void X11Backend::Drain() {
-    while (XPending(dpy_) > 0) {
+void X11Backend::TakeBuffered() {
+    // QueuedAlready: what Xlib has read, whoever read it (a round trip
+    // inside a translation reads too), without a system call.
+    while (XEventsQueued(dpy_, QueuedAlready) > 0) {
         XEvent e;
         XNextEvent(dpy_, &e);
         Translate(e);
     }
 }
 
+void X11Backend::ReadConnection() {
+    lastReadMs_ = NowMs();
+    XEventsQueued(dpy_, QueuedAfterReading);
+    TakeBuffered();
+}
+
 std::optional<backend::Event> X11Backend::Poll() {
-    if (queue_.empty()) Drain();
-    if (queue_.empty()) bus_.Process();
+    if (queue_.empty()) TakeBuffered();
+    // The loop reads its connections when poll says so. A caller that stays
+    // busy without waiting (a stream of posted messages or due timers) still
+    // sees input and the bus, every kBusyReadMs.
+    if (queue_.empty() && NowMs() - lastReadMs_ >= kBusyReadMs) {
+        ReadConnection();
+        if (queue_.empty()) bus_.Process();
+    }
     return TakeQueued();
 }
 
 std::optional<backend::Event> X11Backend::Wait(std::optional<uint64_t> deadlineMs) {
     using namespace std::chrono;
     for (;;) {
-        if (auto e = Poll()) return e;
+        if (queue_.empty()) TakeBuffered();
+        if (auto e = TakeQueued()) return e;
         const int64_t nowUs = duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
         if (deadlineMs && static_cast<int64_t>(*deadlineMs) * 1000 <= nowUs) return std::nullopt;
         // A request the window manager may leave unanswered, and the bus's
-        // own deadline (a call's timeout), wake the loop too, but are no
-        // deadline of the caller's.
+        // own deadline (a call's timeout, or messages it has read already),
+        // wake the loop too, but are no deadline of the caller's.
         const std::optional<uint64_t> own = NextDeadline();
         if (own && static_cast<int64_t>(*own) * 1000 <= nowUs) {
             PassDeadlines();
             continue;
         }
+        std::optional<uint64_t> bus = bus_.DeadlineMs();
+        if (bus && static_cast<int64_t>(*bus) * 1000 <= nowUs) {
+            bus_.Process();
+            if (!queue_.empty()) continue;
+            bus = bus_.DeadlineMs();
+        }
         std::optional<uint64_t> wake = deadlineMs;
-        if (auto bus = bus_.DeadlineMs(); bus && (!wake || *bus < *wake)) wake = bus;
+        if (bus && (!wake || *bus < *wake)) wake = bus;
         if (own && (!wake || *own < *wake)) wake = own;
         int timeout = -1;
         if (wake) {
@@ -172,6 +193,10 @@ std::optional<backend::Event> X11Backend::Wait(std::optional<uint64_t> deadlineM
                          {compositor_.Fd(), compositor_.Events(), 0}});
         devices_.AddPollFds(pollFds_);
         if (poll(pollFds_.data(), pollFds_.size(), timeout) < 0 && errno != EINTR) return std::nullopt;
+        // One read of each connection that has something: the events it
+        // brings are all taken before the next poll.
+        if (pollFds_[0].revents) ReadConnection();
+        if (pollFds_[1].revents) bus_.Process();
         if (pollFds_[2].revents) compositor_.Process(pollFds_[2].revents & (POLLIN | POLLHUP | POLLERR));
         const bool reading = devices_.Reading();
         devices_.Handle(std::span(pollFds_).subspan(3));

@@ -21,11 +21,11 @@ bool GlobalInput::Init(Display* dpy, Window root) {
 void GlobalInput::Watch(bool watch) {
     if (!available_) return;
     unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+    // Only what the hooks count: key releases and button presses. Every
+    // event selected is a wake-up while the user types.
     if (watch) {
-        XISetMask(bits, XI_RawKeyPress);
         XISetMask(bits, XI_RawKeyRelease);
         XISetMask(bits, XI_RawButtonPress);
-        XISetMask(bits, XI_RawButtonRelease);
     }
     // Master devices only: all devices would deliver each event twice, once
     // from the slave and once from its master.
@@ -40,22 +40,19 @@ std::optional<backend::Event> GlobalInput::Translate(XEvent& e) {
     const auto* raw = static_cast<const XIRawEvent*>(e.xcookie.data);
     backend::Event ev;
     switch (e.xcookie.evtype) {
-    case XI_RawKeyPress:
     case XI_RawKeyRelease: {
         ev.kind = backend::Event::Kind::GlobalKey;
         KeySym sym = XkbKeycodeToKeysym(dpy_, static_cast<KeyCode>(raw->detail), 0, 0);
         ev.vk = VirtualKeyFromKeysym(static_cast<uint32_t>(sym));
-        ev.up = e.xcookie.evtype == XI_RawKeyRelease;
+        ev.up = true;
         out = ev;
         break;
     }
     case XI_RawButtonPress:
-    case XI_RawButtonRelease:
         // Buttons 4 and up are the wheel: no button of the hooks.
         if (raw->detail >= 1 && raw->detail <= 3) {
             ev.kind = backend::Event::Kind::GlobalButton;
             ev.button = raw->detail;
-            ev.up = e.xcookie.evtype == XI_RawButtonRelease;
             out = ev;
         }
         break;

@@ -32,6 +32,9 @@ namespace x11 {
 inline constexpr long kEventMask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
                                    ButtonMotionMask | ExposureMask | StructureNotifyMask | FocusChangeMask;
 
+// How often a caller that never waits still gets the connections read.
+inline constexpr uint64_t kBusyReadMs = 10;
+
 struct WindowRecord {
     backend::WindowId id = 0;
     Window xid = 0;
@@ -112,7 +115,8 @@ public:
 private:
     // connection.cpp
     std::optional<backend::Event> TakeQueued();
-    void Drain();
+    void TakeBuffered();
+    void ReadConnection();
     bool WindowManagerRunning();
 
     // desktop.cpp
@@ -186,6 +190,7 @@ private:
     std::unique_ptr<bus::IdleMonitor> shellIdle_;  // on Wayland sessions
     devices::Devices devices_{[this](const backend::Event& e) { Push(e); }};
     std::vector<pollfd> pollFds_;
+    uint64_t lastReadMs_ = 0;
 };
 
 }  // namespace x11
