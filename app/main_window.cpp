@@ -2,7 +2,7 @@
 
 #include "activity/activity_ring.h"
 #include "app/commands.h"
-#include "app/typing_pause.h"
+#include "schedule/typing_pause.h"
 #include "exercises/modules.h"
 #include "exercises/player.h"
 #include "schedule/schedule.h"
@@ -74,7 +74,7 @@ static void ComputeLayout(int R, int th, int acw) {
 static void OnCreate(HWND hwnd, const CREATESTRUCT* cs) {
     hwndMain = hwnd;
     hInst = cs->hInstance;
-    playerKeysHeld = 0;
+    playerInputHeld = 0;
     hMenuMain = GetMenu(hwnd);
     CheckMenuItem(hMenuMain, static_cast<UINT>(IconText), MF_CHECKED);
     InstallHooks();
@@ -127,7 +127,7 @@ static LRESULT OnCtlColor(HWND hwnd, HDC hdc) {
 // Every minimize, by the user, Snooze or Cancel, computes the next break and
 // puts the player back before the first exercise.
 static void OnMinimize(HWND hwnd) {
-    ReleasePlayerKeys(hwnd);
+    ReleasePlayerInput(hwnd);
     ComputeNextBreak();
     SetWindowText(hwnd, captionText);
     SendMessage(hwnd, WM_COMMAND, IDM_CANCEL, kMinimizeMarker);
@@ -142,7 +142,7 @@ static LRESULT OnSysCommand(HWND hwnd, WPARAM cmd, LPARAM lParam) {
     case SC_RESTORE:
         SetWindowText(hwnd, captionText);
         WithdrawBreakNotice();
-        HoldPlayerKeys(hwnd);
+        HoldPlayerInput(hwnd);
         break;
     case SC_SCREENSAVE: return 1;
     default: break;

@@ -59,4 +59,6 @@ BOOL ShowNotice(UINT id, const NOTICE* notice) {
 
 void WithdrawNotice(UINT id) { backend::Current().WithdrawNotice(id); }
 
+BOOL CanShowNotices() { return backend::Current().NoticesHeard() ? TRUE : FALSE; }
+
 BOOL IsOtherWindowFullscreen() { return backend::Current().OtherWindowFullscreen() ? TRUE : FALSE; }

@@ -33,6 +33,9 @@ struct NOTICE {
 // id again replaces it.
 BOOL ShowNotice(UINT id, const NOTICE* notice);
 void WithdrawNotice(UINT id);
+// TRUE once the desktop's notification server has answered: a notice shown
+// now can be seen.
+BOOL CanShowNotices();
 
 // TRUE while the active window is another program's and fullscreen.
 BOOL IsOtherWindowFullscreen();

@@ -73,7 +73,8 @@ public:
     X11Backend& operator=(const X11Backend&) = delete;
 
     uint64_t NowMs() override;
-    SYSTEMTIME LocalTime() override;
+    int64_t WallMs() override;
+    uint64_t SuspendedMs() override;
     std::optional<backend::Event> Wait(std::optional<uint64_t> deadlineMs) override;
     std::optional<backend::Event> Poll() override;
     SIZE ScreenSize() override;
@@ -98,6 +99,7 @@ public:
     void RemoveStatusItem() override { presence_.RemoveStatusItem(); }
     void ShowNotice(uint32_t id, const backend::Notice& notice) override { presence_.ShowNotice(id, notice); }
     void WithdrawNotice(uint32_t id) override { presence_.WithdrawNotice(id); }
+    bool NoticesHeard() override { return presence_.NoticesHeard(); }
     bool OtherWindowFullscreen() override;  // fullscreen.cpp
 
 private:

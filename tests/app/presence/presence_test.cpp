@@ -164,8 +164,9 @@ TEST_F(Presence, ADueBreakWaitsWhileAnotherProgramIsFullscreenThenComes) {
     ASSERT_NE(Notice(), nullptr);
     EXPECT_EQ(Notice()->summary, "Break waiting until your fullscreen window closes");
     EXPECT_EQ(NoticeActions(), (std::vector<UINT>{IDM_STARTNOW, IDM_SNOOZE}));
-    p.Run(5 * 60 * 1000);
-    EXPECT_TRUE(IsIconic(p.main())) << "still waiting long after the break's own minute";
+    EXPECT_EQ(Notice()->body, "It starts at 10:02:00 am at the latest.");
+    p.Run(50 * 1000);
+    EXPECT_TRUE(IsIconic(p.main())) << "still waiting long after the break's own 45 seconds";
     desk.otherWindowFullscreen = false;
     p.Run(1500);
     EXPECT_FALSE(IsIconic(p.main())) << "the break comes once the fullscreen window is gone";
@@ -179,6 +180,40 @@ TEST_F(Presence, StartNowEndsTheWait) {
     Command(IDM_STARTNOW);
     EXPECT_FALSE(IsIconic(p.main()));
     EXPECT_EQ(Notice(), nullptr);
+}
+
+// The wait lasts one interval at most, one hour in the fixed-time modes; the
+// break then comes over the fullscreen window.
+TEST(PresenceBound, AFullscreenWindowHoldsABreakOneIntervalOrOneHourAtMost) {
+    const struct {
+        const char* settings;
+        int dueAt;   // seconds after the start at 10:00:00
+        int comesAt;
+    } cases[] = {
+        {kMinuteBreaks, 60, 120},
+        {"[Kestravoln]\nstart=1\ntime=160\nTimeList=10:01:00\nIconText=114\n", 60, 3660},
+        {"[Kestravoln]\nstart=1\ntime=162\neHour=1\nIconText=114\n", 3600, 7200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings);
+        kvtest::Program p(c.settings, 10, 0, 0);
+        p.desk().otherWindowFullscreen = true;
+        p.Run(static_cast<uint32_t>(c.dueAt + 5) * 1000);
+        ASSERT_TRUE(IsIconic(p.main())) << "held";
+        ASSERT_EQ(p.desk().notices.size(), 1u);
+        const uint64_t heldAt = p.desk().NowMs() - 5000;
+        ASSERT_TRUE(p.RunUntil([&] { return !IsIconic(p.main()); }, 2 * 3600 * 1000));
+        EXPECT_NEAR(static_cast<double>(p.desk().NowMs() - heldAt) / 1000, c.comesAt - c.dueAt, 1.5);
+        EXPECT_TRUE(p.desk().notices.empty());
+    }
+}
+
+// Without a notification server nobody would learn that the break waits.
+TEST(PresenceNoServer, WithoutNoticesAFullscreenWindowHoldsNothingBack) {
+    kvtest::Program p(kMinuteBreaks, 10, 0, 0);
+    p.desk().noticesHeard = false;
+    p.desk().otherWindowFullscreen = true;
+    EXPECT_TRUE(p.RunUntil([&] { return !IsIconic(p.main()); }, 62 * 1000));
 }
 
 TEST(PresenceOff, WithTheWaitTurnedOffAFullscreenWindowHoldsNothingBack) {
