@@ -37,6 +37,8 @@ bool StartTimerOrWarn(HWND hwnd, UINT id, UINT period) {
 static void InstallHooks() {
     previousKeyboardHook = SetWindowsHook(WH_KEYBOARD, MakeProcInstance(KEYBOARDFUNC, hInst));
     previousMouseHook = SetWindowsHook(WH_MOUSE, MakeProcInstance(MOUSEFUNC, hInst));
+    // Where the desktop tells idle time only at marks, the typing pause is one.
+    SetUserIdleThreshold(IDLE_KEYS, kTypingPauseMs);
 }
 
 // The height and average width of the fixed font lay out the status line and buttons.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "activity/activity_ring.h"
 #include "app/main_window.h"
 #include "schedule/schedule.h"
 
@@ -10,7 +9,7 @@ int16_t playerInputHeld = 0;
 static DWORD heldSinceTick = 0;
 static DWORD lastHeldClickTick = 0;
 
-DWORD KeysIdleMs() { return GetTickCount() - lastKeyTick; }
+DWORD KeysIdleMs() { return GetUserIdleTime(IDLE_KEYS); }
 
 // At most half a second, so that a held break looks at its bound in time.
 static void CheckAgainAfterPause(HWND hwnd, DWORD quiet) {

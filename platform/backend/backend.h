@@ -75,6 +75,9 @@ struct Event {
     UINT command = 0;
 };
 
+// Whose keys and clicks the global input events report.
+enum class InputReach { OwnWindows, XPrograms, AllPrograms };
+
 // The program's entry in the desktop's status area.
 struct StatusMenuEntry {
     UINT command = 0;  // 0 with an empty label: a separator
@@ -148,8 +151,18 @@ public:
     virtual void SuspendScreenSaver(bool suspend) = 0;
     // System-wide key and button events wanted (Event::Kind::GlobalKey/GlobalButton).
     virtual void WatchGlobalInput(bool watch) = 0;
-    // False when those events come only from the layer's own windows.
-    virtual bool GlobalInputEverywhere() { return true; }
+    // Whose input those events are.
+    virtual InputReach GlobalInputReach() = 0;
+    // What the desktop knows of the user's idle time beyond those events, in
+    // milliseconds on NowMs's clock; nullopt where it cannot tell.
+    // Since any input, pointer motion too (an X server's idle counter):
+    virtual std::optional<uint64_t> InputIdleMs() = 0;
+    // What a compositor's idle notices prove, for input it does not name
+    // (keys, for all the layer knows):
+    virtual std::optional<uint64_t> CompositorIdleMs() = 0;
+    // The idle times the layer compares with: a source that tells only when
+    // idle time crosses a mark (a compositor's idle notices) watches these.
+    virtual void WatchIdle(std::span<const uint64_t> thresholdsMs) = 0;
 
     // The status item shown (or updated) and removed; where the desktop has
     // no status area these do nothing.

@@ -39,3 +39,17 @@ BOOL CanShowNotices();
 
 // TRUE while the active window is another program's and fullscreen.
 BOOL IsOtherWindowFullscreen();
+
+// How long the user has been away from the keyboard and the pointer:
+// milliseconds on the tick clock since the last input anywhere on the
+// desktop that the layer can see (keys elsewhere while a hook is installed
+// or a threshold is set). IDLE_ANY counts every key, click and pointer
+// motion; IDLE_KEYS counts keys, and also activity that a source reports
+// without saying what it was (a compositor's word that the user is active).
+// Any other value gives 0.
+enum { IDLE_KEYS = 1, IDLE_ANY = 2 };
+DWORD GetUserIdleTime(UINT what);
+// The idle time the program compares GetUserIdleTime(what) with, 0 for none.
+// Some desktops tell idle time only when it crosses such a mark: there the
+// answer is exact at the marks set and between them the least time proven.
+BOOL SetUserIdleThreshold(UINT what, DWORD ms);

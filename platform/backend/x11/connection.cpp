@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
 
+#include "platform/backend/x11/session.h"
 #include "platform/backend/x11/x11.h"
 #include "platform/backend/x11/x11_backend.h"
 #include "platform/backend/x11/xlib.h"
@@ -61,6 +63,11 @@ X11Backend::X11Backend(Display* dpy)
     atoms_.Load(dpy);
     if (XShmQueryExtension(dpy)) shmCompletion_ = XShmGetEventBase(dpy) + ShmCompletion;
     global_.Init(dpy, root_);
+    pointer_.Init(dpy, root_);
+    waylandSession_ = IsWaylandSession(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_SESSION_TYPE"));
+    // XWayland shows nothing of what the user does in Wayland programs:
+    // the compositor tells when the user is active.
+    if (waylandSession_ && std::getenv("WAYLAND_DISPLAY")) compositor_.Open(std::getenv("WAYLAND_DISPLAY"));
     XSetWindowAttributes attrs{};
     attrs.override_redirect = True;
     attrs.event_mask = PropertyChangeMask;
@@ -152,8 +159,11 @@ std::optional<backend::Event> X11Backend::Wait(std::optional<uint64_t> deadlineM
             timeout = static_cast<int>(std::min<int64_t>((leftUs + 999) / 1000, INT_MAX));
         }
         XFlush(dpy_);
-        pollfd p[2] = {{ConnectionNumber(dpy_), POLLIN, 0}, {presence_.Fd(), presence_.Events(), 0}};
-        if (poll(p, 2, timeout) < 0 && errno != EINTR) return std::nullopt;
+        pollfd p[] = {{ConnectionNumber(dpy_), POLLIN, 0},
+                      {presence_.Fd(), presence_.Events(), 0},
+                      {compositor_.Fd(), compositor_.Events(), 0}};
+        if (poll(p, std::size(p), timeout) < 0 && errno != EINTR) return std::nullopt;
+        if (p[2].revents) compositor_.Process(p[2].revents & (POLLIN | POLLHUP | POLLERR));
     }
 }
 

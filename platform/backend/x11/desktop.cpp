@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/backend/x11/session.h"
 #include "platform/backend/x11/x11_backend.h"
 #include "platform/backend/x11/xlib.h"
 
@@ -20,6 +21,10 @@ void X11Backend::SuspendScreenSaver(bool suspend) {
     saverSuspended_ = suspend;
     XFlush(dpy_);
 }
+
+backend::InputReach X11Backend::GlobalInputReach() { return ReachOf(waylandSession_, global_.Available(), false); }
+
+void X11Backend::WatchIdle(std::span<const uint64_t> thresholdsMs) { compositor_.Watch(thresholdsMs); }
 
 void X11Backend::WatchGlobalInput(bool watch) {
     if (watch == watchingGlobal_) return;

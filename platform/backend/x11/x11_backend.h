@@ -8,12 +8,15 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/backend/backend.h"
 #include "platform/backend/bus/presence.h"
+#include "platform/backend/wayland/idle_notices.h"
 #include "platform/backend/x11/atoms.h"
 #include "platform/backend/x11/global_input.h"
 #include "platform/backend/x11/image.h"
+#include "platform/backend/x11/pointer_idle.h"
 #include "platform/backend/x11/show_track.h"
 #include "platform/backend/x11/xlib.h"
 
@@ -93,7 +96,10 @@ public:
     void Beep() override;
     void SuspendScreenSaver(bool suspend) override;
     void WatchGlobalInput(bool watch) override;
-    bool GlobalInputEverywhere() override { return global_.Available(); }
+    backend::InputReach GlobalInputReach() override;
+    std::optional<uint64_t> InputIdleMs() override { return pointer_.IdleMs(NowMs()); }
+    std::optional<uint64_t> CompositorIdleMs() override { return compositor_.IdleMs(); }
+    void WatchIdle(std::span<const uint64_t> thresholdsMs) override;
 
     void ShowStatusItem(const backend::StatusItem& item) override { presence_.ShowStatusItem(item); }
     void RemoveStatusItem() override { presence_.RemoveStatusItem(); }
@@ -152,6 +158,8 @@ private:
     Atoms atoms_{};
     int shmCompletion_ = -1;  // -1: no shared memory
     GlobalInput global_;
+    PointerIdle pointer_;
+    bool waylandSession_ = false;
     bool watchingGlobal_ = false;
     bool saverSuspended_ = false;
     bool saverAvailable_ = false;
@@ -164,6 +172,7 @@ private:
     std::unordered_map<Window, backend::WindowId> byXid_;
     std::chrono::steady_clock::time_point start_;
     bus::Presence presence_{[this](const backend::Event& e) { Push(e); }};
+    wayland::IdleNotices compositor_{[this] { return NowMs(); }};
 };
 
 }  // namespace x11
