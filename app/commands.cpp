@@ -69,6 +69,7 @@ bool OnCommand(HWND hwnd, WPARAM id, LPARAM lParam) {
     case IDM_SNOOZE: Snooze(hwnd); return true;
     case IDM_OPENORMINIMIZE: OpenOrMinimize(hwnd); return true;
     case IDM_WAITFULLSCREEN: ToggleFullscreenWait(hwnd); return true;
+    case IDM_AWAYBREAK: ToggleAwayBreak(hwnd); return true;
     case IDM_SKIP: SkipNextBreak(); return true;
     case IDM_STARTNOW: StartBreakNow(hwnd); return true;
     case IDM_TOSTART:

@@ -14,15 +14,30 @@ void CreateStatusItem(HWND hwnd) {
 
 void ShowStatusItem(HWND hwnd) {
     CheckMenuItem(hMenuStatus, IDM_WAITFULLSCREEN, waitForFullscreen ? MF_CHECKED : MF_UNCHECKED);
+    CheckMenuItem(hMenuStatus, IDM_AWAYBREAK, awayMinutes > 0 ? MF_CHECKED : MF_UNCHECKED);
     // The tooltip's body is the caption: the next break, or the countdown to it.
     STATUSITEM item{hwnd, LoadIcon(hInst, MAKEINTRESOURCE(250)), "Kestravoln", "Kestravoln",
-                    hMenuStatus, IDM_OPENORMINIMIZE, IDM_WAITFULLSCREEN};
+                    hMenuStatus, IDM_OPENORMINIMIZE, {IDM_WAITFULLSCREEN, IDM_AWAYBREAK}};
     SetStatusItem(&item);
 }
 
 void ToggleFullscreenWait(HWND hwnd) {
     waitForFullscreen = waitForFullscreen ? 0 : 1;
     if (!WriteIntSetting("WaitForFullscreen", waitForFullscreen)) TellSettingsNotSaved(hwnd);
+    ShowStatusItem(hwnd);
+}
+
+// Off keeps the minutes in mind, so that on gives them back.
+static int16_t awayMinutesWhenOn = kAwayMinutesDefault;
+
+void ToggleAwayBreak(HWND hwnd) {
+    if (awayMinutes > 0) {
+        awayMinutesWhenOn = awayMinutes;
+        awayMinutes = 0;
+    } else {
+        awayMinutes = awayMinutesWhenOn;
+    }
+    if (!WriteIntSetting("AwayMinutes", awayMinutes)) TellSettingsNotSaved(hwnd);
     ShowStatusItem(hwnd);
 }
 

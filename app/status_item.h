@@ -10,4 +10,5 @@ void CreateStatusItem(HWND hwnd);
 // Brings the item's menu up to date.
 void ShowStatusItem(HWND hwnd);
 void ToggleFullscreenWait(HWND hwnd);
+void ToggleAwayBreak(HWND hwnd);
 void OpenOrMinimize(HWND hwnd);

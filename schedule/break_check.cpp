@@ -36,13 +36,31 @@ static void TellBreakWaits(HWND hwnd, const BreakNow& now) {
     ShowBreakNotice(hwnd, "Break waiting until your fullscreen window closes", body, IDM_STARTNOW, "Start now");
 }
 
+static uint32_t AwayMs() { return awayMinutes > 0 ? static_cast<uint32_t>(awayMinutes) * 60000 : 0; }
+
+// Where the desktop tells idle time only as it crosses a mark, the time
+// away that counts as a break is one; set again only when it changes.
+static uint32_t awayWatched = 0;
+
+static void WatchForAway(uint32_t awayMs) {
+    if (awayMs == awayWatched) return;
+    awayWatched = awayMs;
+    SetUserIdleThreshold(IDLE_ANY, awayMs);
+}
+
+void ResetBreakRecord() {
+    breakRecord = FreshBreakRecord();
+    awayWatched = 0;
+}
+
 // Another program's fullscreen window is asked for only while it matters.
 static BreakInputs ReadInputs(HWND hwnd, const BreakNow& now) {
     BreakInputs in{};
     in.iconic = IsIconic(hwnd) != FALSE;
     in.idleKeysMs = KeysIdleMs();
-    in.idleAnyMs = in.idleKeysMs;
-    in.awayMs = 0;
+    in.idleAnyMs = GetUserIdleTime(IDLE_ANY);
+    in.awayMs = AwayMs();
+    WatchForAway(in.awayMs);
     in.fullscreenHolds =
         waitForFullscreen && in.iconic && BreakDueOrHeld(breakRecord, now) && IsOtherWindowFullscreen();
     in.noticesHeard = CanShowNotices() != FALSE;

@@ -108,8 +108,6 @@ uint32_t FullscreenBoundMs(const BreakPlan& plan) {
 
 BreakRecord breakRecord{};
 
-void ResetBreakRecord() { breakRecord = FreshBreakRecord(); }
-
 BreakNow ReadBreakClocks() {
     BreakNow now{};
     now.tick = GetTickCount();

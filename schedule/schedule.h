@@ -59,7 +59,7 @@ uint32_t FullscreenBoundMs(const BreakPlan& plan);
 
 // The coming break as the decisions see it.
 extern BreakRecord breakRecord;
-// Forgets the clocks and the user as last seen: at start-up.
+// Forgets the clocks and the user as last seen, and the idle mark set: at start-up.
 void ResetBreakRecord();
 BreakNow ReadBreakClocks();
 

@@ -1,12 +1,15 @@
 #include "platform/user/presence.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/backend/backend.h"
 #include "platform/user/menu.h"
 #include "platform/user/window.h"
 
 namespace {
 
-std::vector<backend::StatusMenuEntry> MenuEntries(HMENU menu, UINT checkCommand) {
+std::vector<backend::StatusMenuEntry> MenuEntries(HMENU menu, const UINT (&checkCommands)[STATUSITEM_CHECKS]) {
     std::vector<backend::StatusMenuEntry> entries;
     const user::Menu* m = user::FindMenu(menu);
     if (!m) return entries;
@@ -17,7 +20,8 @@ std::vector<backend::StatusMenuEntry> MenuEntries(HMENU menu, UINT checkCommand)
             e.command = item.id;
             e.label = item.text;
             e.checked = item.flags & MF_CHECKED;
-            e.checkable = e.checked || item.id == checkCommand;
+            e.checkable = e.checked || (item.id != 0 && std::find(std::begin(checkCommands), std::end(checkCommands),
+                                                                  item.id) != std::end(checkCommands));
             e.enabled = !(item.flags & (MF_GRAYED | MF_DISABLED));
         }
         entries.push_back(std::move(e));
@@ -36,7 +40,7 @@ BOOL SetStatusItem(const STATUSITEM* item) {
     s.title = item->title ? item->title : "";
     s.tooltip = item->tooltip ? item->tooltip : "";
     if (item->hIcon) user::IconPixels(item->hIcon, s.icon, s.iconWidth, s.iconHeight);
-    s.menu = MenuEntries(item->hMenu, item->checkCommand);
+    s.menu = MenuEntries(item->hMenu, item->checkCommands);
     s.activateCommand = item->activateCommand;
     backend::Current().ShowStatusItem(s);
     return TRUE;

@@ -4,6 +4,8 @@
 
 #include "platform/types.h"
 
+constexpr int STATUSITEM_CHECKS = 4;
+
 struct STATUSITEM {
     HWND hwnd;              // receives the commands as WM_COMMAND
     HICON hIcon;
@@ -11,7 +13,7 @@ struct STATUSITEM {
     LPCSTR tooltip;         // the heading; the window's caption is the body
     HMENU hMenu;            // a popup menu: its item ids are the commands
     UINT activateCommand;   // sent for a click on the item
-    UINT checkCommand;      // the menu item shown with a check box, checked or not
+    UINT checkCommands[STATUSITEM_CHECKS];  // the menu items shown with a check box, checked or not; 0: none
 };
 
 // Shows the item, or brings a shown one up to date (call it again after

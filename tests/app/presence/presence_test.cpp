@@ -49,21 +49,61 @@ TEST_F(Presence, TheStatusItemCarriesTheIconAndTheMainCommands) {
     for (const auto& e : item.menu)
         if (e.command) commands.push_back(e.command);
     EXPECT_EQ(commands, (std::vector<UINT>{IDM_OPENORMINIMIZE, IDM_SNOOZE, IDM_CANCEL, IDM_WAITFULLSCREEN,
-                                           IDM_SETTINGS, IDM_ACTIVITY, IDM_ABOUT, IDM_EXIT}));
-    const backend::StatusMenuEntry* wait = Entry(IDM_WAITFULLSCREEN);
-    EXPECT_TRUE(wait->checkable && wait->checked) << "on by default";
+                                           IDM_AWAYBREAK, IDM_SETTINGS, IDM_ACTIVITY, IDM_ABOUT, IDM_EXIT}));
+    for (UINT check : {IDM_WAITFULLSCREEN, IDM_AWAYBREAK}) {
+        const backend::StatusMenuEntry* e = Entry(check);
+        EXPECT_TRUE(e->checkable && e->checked) << e->label << ": on by default";
+    }
+    EXPECT_EQ(Entry(IDM_AWAYBREAK)->label, "&Time Away Counts as a Break");
     EXPECT_FALSE(Entry(IDM_SNOOZE)->checkable);
 }
 
-TEST_F(Presence, TheCheckItemTurnsTheWaitOffAndIsKeptInTheSettingsFile) {
-    const int before = desk.statusUpdates;
-    Command(IDM_WAITFULLSCREEN);
-    EXPECT_EQ(p.Setting("WaitForFullscreen"), "0");
-    EXPECT_FALSE(Entry(IDM_WAITFULLSCREEN)->checked);
-    EXPECT_TRUE(Entry(IDM_WAITFULLSCREEN)->checkable) << "still shown as a check item";
-    EXPECT_GT(desk.statusUpdates, before) << "the host's menu is brought up to date";
-    Command(IDM_WAITFULLSCREEN);
-    EXPECT_EQ(p.Setting("WaitForFullscreen"), "1");
+// Each check item turns its setting off and on again, kept in the settings
+// file; the time away gives back the minutes it had.
+TEST(PresenceChecks, TheCheckItemsTurnTheirSettingsOffAndOnAndKeepThem) {
+    const struct {
+        UINT command;
+        const char* key;
+        const char* settings;
+        const char* off;
+        const char* on;
+    } cases[] = {
+        {IDM_WAITFULLSCREEN, "WaitForFullscreen", "", "0", "1"},
+        {IDM_AWAYBREAK, "AwayMinutes", "", "0", "5"},
+        {IDM_AWAYBREAK, "AwayMinutes", "AwayMinutes=12\n", "0", "12"},
+    };
+    for (const auto& c : cases) {
+        kvtest::Program p(std::string(kMinuteBreaks) + c.settings, 10, 0, 0);
+        auto entry = [&] {
+            for (const auto& e : p.desk().statusItem->menu)
+                if (e.command == c.command) return e;
+            return backend::StatusMenuEntry{};
+        };
+        auto command = [&] {
+            p.desk().InjectCommand(static_cast<backend::WindowId>(HandleValue(p.main())), c.command);
+            p.Run(10);
+        };
+        SCOPED_TRACE(c.key + std::string(" ") + c.settings);
+        const int before = p.desk().statusUpdates;
+        command();
+        EXPECT_EQ(p.Setting(c.key), c.off);
+        EXPECT_FALSE(entry().checked);
+        EXPECT_TRUE(entry().checkable) << "still shown as a check item";
+        EXPECT_GT(p.desk().statusUpdates, before) << "the host's menu is brought up to date";
+        command();
+        EXPECT_EQ(p.Setting(c.key), c.on);
+        EXPECT_TRUE(entry().checked);
+    }
+}
+
+TEST(PresenceChecks, TimeAwayIsOffWhenTheFileSaysSoAndNotWrittenAtFirstRun) {
+    kvtest::Program first("", 10, 0, 0);
+    EXPECT_EQ(first.Setting("AwayMinutes"), "<none>");
+    kvtest::Program off(std::string(kMinuteBreaks) + "AwayMinutes=0\n", 10, 0, 0);
+    for (const auto& e : off.desk().statusItem->menu)
+        if (e.command == IDM_AWAYBREAK) {
+            EXPECT_FALSE(e.checked);
+        }
 }
 
 TEST_F(Presence, AClickOpensTheMinimizedWindowAndMinimizesTheOpenOne) {
@@ -196,7 +236,8 @@ TEST(PresenceBound, AFullscreenWindowHoldsABreakOneIntervalOrOneHourAtMost) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.settings);
-        kvtest::Program p(c.settings, 10, 0, 0);
+        // Nobody at the keys for an hour would be away: here that does not count.
+        kvtest::Program p(std::string(c.settings) + "AwayMinutes=0\n", 10, 0, 0);
         p.desk().otherWindowFullscreen = true;
         p.Run(static_cast<uint32_t>(c.dueAt + 5) * 1000);
         ASSERT_TRUE(IsIconic(p.main())) << "held";

@@ -55,7 +55,7 @@ TEST(TypingPause, ABreakComesAtTheFirstPauseInTheTypingAndAtTheEndOfItsWindowInA
 // or not: the break held for typing comes at the first tick after, however
 // late, and is not lost until tomorrow.
 TEST(TypingPause, ABreakHeldForTypingComesAfterAStopThatSkipsTheEndOfItsWindow) {
-    for (const int stopFor : {8, 300}) {
+    for (const int stopFor : {8, 120}) {
         kvtest::Program p(kBreakInAMinute, 10, 0, 0);
         TypeSteadily(p, 55000, 200000);
         p.Run(100 * 1000);  // 10:01:40, held

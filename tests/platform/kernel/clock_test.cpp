@@ -2,36 +2,10 @@
 
 #include <time.h>
 
-#include <cstdlib>
-#include <string>
-
 #include "platform/platform.h"
+#include "support/time_zone.h"
 
 namespace {
-
-// The process's time zone for one test.
-class Zone {
-public:
-    explicit Zone(const char* tz) {
-        if (const char* old = std::getenv("TZ")) {
-            saved_ = old;
-            hadOne_ = true;
-        }
-        ::setenv("TZ", tz, 1);
-        tzset();
-    }
-    ~Zone() {
-        if (hadOne_)
-            ::setenv("TZ", saved_.c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::string saved_;
-    bool hadOne_ = false;
-};
 
 // Seconds since 1970 of a UTC date and time.
 int64_t Utc(int y, int mo, int d, int h, int mi, int s) {
@@ -74,14 +48,14 @@ TEST(Clock, NextLocalTimeOfDayAcrossDaysAndSummerTime) {
          Utc(2026, 11, 1, 6, 30, 0)},
     };
     for (const NextCase& c : cases) {
-        Zone zone(c.zone);
+        kvtest::TimeZone zone(c.zone);
         EXPECT_EQ(NextLocalTimeOfDay(c.after * 1000, c.hour, c.minute, c.second) / 1000, c.next)
             << c.zone << ": " << c.what;
     }
 }
 
 TEST(Clock, WallClockToLocalTimeGivesTheDateAndTheZonesOffset) {
-    Zone zone("Europe/Berlin");
+    kvtest::TimeZone zone("Europe/Berlin");
     SYSTEMTIME st{};
     EXPECT_EQ(WallClockToLocalTime(Utc(2026, 3, 29, 0, 59, 59) * 1000 + 250, &st), 3600);
     EXPECT_EQ(st.wYear, 2026);

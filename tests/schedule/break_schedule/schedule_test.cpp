@@ -53,6 +53,7 @@ protected:
                                 nullptr, nullptr, nullptr);
         restores = 0;
         IconText = 114;
+        awayMinutes = 0;  // nobody types in these tests; the time away has tests of its own
         ResetBreakRecord();
         lstrcpy(morningText, "am");
         lstrcpy(afternoonText, "pm");
