@@ -16,6 +16,12 @@ bool Held(const BreakRecord& r) {
 
 bool Far(int64_t ms) { return ms >= kClockSetMs || ms <= -kClockSetMs; }
 
+// Time asleep only grows; a count that wavers back is no sleep.
+uint32_t Slept(uint32_t nowMs, uint32_t thenMs) {
+    const int32_t d = Diff(nowMs, thenMs);
+    return d > 0 ? static_cast<uint32_t>(d) : 0;
+}
+
 // Returns whether the wall clock was set since the last look. Asleep, the
 // wall clock runs on and the ticks do not: that is no setting, but a break
 // kept on the ticks then falls at another time of day.
@@ -23,7 +29,7 @@ bool SeeClocks(BreakRecord& r, const BreakNow& now) {
     bool set = false;
     if (r.seen) {
         const int64_t moved = (now.wallMs - r.seenWallMs) - Diff(now.tick, r.seenTick);
-        const int64_t slept = static_cast<uint32_t>(now.suspendedMs - r.seenSuspendedMs);
+        const int64_t slept = Slept(now.suspendedMs, r.seenSuspendedMs);
         set = Far(moved - slept);
         if (r.clock == BreakClock::Ticks && (Far(moved) || now.zone != r.seenZone)) r.retime = true;
     } else {
@@ -44,7 +50,7 @@ bool SeeClocks(BreakRecord& r, const BreakNow& now) {
 // time away.
 bool SeeUser(BreakRecord& r, const BreakNow& now, const BreakInputs& in, uint32_t* backTick) {
     const uint32_t sinceInput = now.tick - r.inputTick;
-    const uint32_t slept = now.suspendedMs - r.suspendedAtInput;
+    const uint32_t slept = Slept(now.suspendedMs, r.suspendedAtInput);
     if (in.idleAnyMs < sinceInput) {
         const uint32_t input = now.tick - in.idleAnyMs;
         const uint32_t gap = input - r.inputTick + slept;

@@ -106,10 +106,12 @@ static int64_t ClockMs(clockid_t clock) {
 int64_t X11Backend::WallMs() { return ClockMs(CLOCK_REALTIME); }
 
 // The boot-time clock runs on while the machine sleeps; the monotonic one,
-// which the tick count reads, does not.
+// which the tick count reads, does not. Read one after the other, their
+// difference wavers by a millisecond: it is kept from going back.
 uint64_t X11Backend::SuspendedMs() {
     const int64_t asleep = ClockMs(CLOCK_BOOTTIME) - ClockMs(CLOCK_MONOTONIC);
-    return asleep > 0 ? static_cast<uint64_t>(asleep) : 0;
+    if (asleep > 0 && static_cast<uint64_t>(asleep) > suspendedMs_) suspendedMs_ = static_cast<uint64_t>(asleep);
+    return suspendedMs_;
 }
 
 SIZE X11Backend::ScreenSize() { return {DisplayWidth(dpy_, screen_), DisplayHeight(dpy_, screen_)}; }

@@ -162,6 +162,7 @@ private:
     bool waylandSession_ = false;
     bool watchingGlobal_ = false;
     bool saverSuspended_ = false;
+    uint64_t suspendedMs_ = 0;  // the most the clocks have shown asleep
     bool saverAvailable_ = false;
     bool detectableRepeat_ = false;
     bool noMinimize_ = false;  // the window manager left an iconify request unanswered

@@ -276,6 +276,15 @@ TEST(BreakDecision, ASuspendCountsAsTimeAway) {
         s.Sleep(kMinute);
         EXPECT_EQ(s.Step(), BreakStep::None) << "a listed time stays where it is";
     }
+    {
+        Scene s(BreakClock::Ticks, 2 * kHour);
+        s.in.awayMs = 5 * kMinute;
+        s.now.suspendedMs = 5000;
+        s.Step();
+        s.now.suspendedMs = 4999;  // two clocks read one after the other
+        EXPECT_EQ(s.Step(), BreakStep::None);
+        EXPECT_FALSE(s.r.away) << "a count that wavers back is no sleep";
+    }
 }
 
 // The wall clock set (by hand, by a time server): a listed time follows the
