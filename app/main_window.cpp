@@ -2,6 +2,7 @@
 
 #include "activity/activity_ring.h"
 #include "app/commands.h"
+#include "app/status_item.h"
 #include "schedule/typing_pause.h"
 #include "exercises/modules.h"
 #include "exercises/player.h"
@@ -149,7 +150,9 @@ static LRESULT OnSysCommand(HWND hwnd, WPARAM cmd, LPARAM lParam) {
     case SC_SCREENSAVE: return 1;
     default: break;
     }
-    return DefWindowProc(hwnd, WM_SYSCOMMAND, cmd, lParam);
+    const LRESULT result = DefWindowProc(hwnd, WM_SYSCOMMAND, cmd, lParam);
+    if (cmd == SC_MINIMIZE || cmd == SC_RESTORE) UpdateStatusTooltip(hwnd);
+    return result;
 }
 
 // Icons 250 to 256 in turn while minimized, once after start-up.
@@ -161,7 +164,10 @@ static void AnimateIcon(HWND hwnd) {
 }
 
 static void OnTimer(HWND hwnd, WPARAM id) {
-    if (id == IDT_PLAYER) PlayerTick(hwnd);
+    if (id == IDT_PLAYER) {
+        PlayerTick(hwnd);
+        UpdateStatusTooltip(hwnd);
+    }
     if (id == IDT_ICONANIM) AnimateIcon(hwnd);
     if (id == IDT_TYPING) OnTypingTimer(hwnd);
 }

@@ -31,9 +31,14 @@ if(TARGET kv_help)
   install(FILES ${CMAKE_BINARY_DIR}/app/kestravo.hlp DESTINATION ${KV_PROGRAM_DIR})
 endif()
 
-# The desktop icon at every size the art build made.
+# The desktop icon at every size the art build made; below 48 the pictures
+# drawn for the status area.
 foreach(size 48 64 128 256)
   install(FILES ${CMAKE_BINARY_DIR}/art/desktop-${size}.png
+          DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME kestravoln.png OPTIONAL)
+endforeach()
+foreach(size 16 22 24 32)
+  install(FILES ${CMAKE_BINARY_DIR}/art/tray-${size}.png
           DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME kestravoln.png OPTIONAL)
 endforeach()
 

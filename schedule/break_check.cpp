@@ -15,15 +15,17 @@ void StartBreakNow(HWND hwnd) {
     if (IsIconic(hwnd)) SendMessage(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
 }
 
-static void ShowBreakNotice(HWND hwnd, LPCSTR summary, LPCSTR body, UINT first, LPCSTR firstText) {
-    NOTICE n{hwnd, summary, body, {first, IDM_SNOOZE}, {firstText, "Snooze"}};
+static void ShowBreakNotice(HWND hwnd, LPCSTR summary, LPCSTR body, UINT first, LPCSTR firstText, UINT second,
+                            LPCSTR secondText) {
+    NOTICE n{hwnd, summary, body, {first, second}, {firstText, secondText}};
     ShowNotice(kBreakNotice, &n);
 }
 
 static void AnnounceBreak(HWND hwnd) {
     char summary[40];
     wsprintf(summary, "Break at %s", BreakAtText());
-    ShowBreakNotice(hwnd, summary, "Snooze moves it five minutes on; Skip goes to the one after.", IDM_SKIP, "Skip");
+    ShowBreakNotice(hwnd, summary, "Snooze moves it five minutes on; Skip goes to the one after.", IDM_SNOOZE, "Snooze",
+                    IDM_SKIP, "Skip");
 }
 
 // The wait has a bound, and the notice names it.
@@ -33,7 +35,8 @@ static void TellBreakWaits(HWND hwnd, const BreakNow& now) {
     char body[64];
     wsprintf(body, "It starts at %02d:%02d:%02d %s at the latest.", TwelveHour(latest.wHour), latest.wMinute,
              latest.wSecond, SuffixOfHour(latest.wHour));
-    ShowBreakNotice(hwnd, "Break waiting until your fullscreen window closes", body, IDM_STARTNOW, "Start now");
+    ShowBreakNotice(hwnd, "Break waiting until your fullscreen window closes", body, IDM_STARTNOW, "Start now",
+                    IDM_SNOOZE, "Snooze");
 }
 
 static uint32_t AwayMs() { return awayMinutes > 0 ? static_cast<uint32_t>(awayMinutes) * 60000 : 0; }

@@ -243,12 +243,19 @@ void ClockTextTo24Hour(char* text, int room) {
     FormatClock(text, static_cast<size_t>(room), clockHour, clockMinute, clockSecond);
 }
 
+// A break held back is due already.
+int32_t SecondsToNextBreak() {
+    const int64_t ms = MsToBreak(breakRecord, ReadBreakClocks());
+    if (ms <= 0 || breakRecord.phase == BreakPhase::HeldForTyping || breakRecord.phase == BreakPhase::HeldForFullscreen)
+        return 0;
+    return static_cast<int32_t>((ms + 999) / 1000);
+}
+
 // The time left to the break's own second, 00:00:00 from its time until the
 // next break is chosen.
 void UpdateCountdownCaption() {
     if (IconText != IDM_ICONTEXT_COUNTDOWN) return;
-    const int64_t ms = MsToBreak(breakRecord, ReadBreakClocks());
-    const int32_t left = ms > 0 ? static_cast<int32_t>((ms + 999) / 1000) : 0;
+    const int32_t left = SecondsToNextBreak();
     char clock[kClockTextRoom];
     FormatClock(clock, sizeof clock, left / 3600, left / 60 % 60, left % 60);
     ShowCaption(clock);

@@ -4,22 +4,25 @@
 
 #include "platform/types.h"
 
+constexpr int STATUSITEM_ICONS = 5;
 constexpr int STATUSITEM_CHECKS = 4;
 
 struct STATUSITEM {
     HWND hwnd;              // receives the commands as WM_COMMAND
-    HICON hIcon;
+    HICON hIcon[STATUSITEM_ICONS];  // the picture drawn for each size hosts draw; 0: none
     LPCSTR title;
-    LPCSTR tooltip;         // the heading; the window's caption is the body
+    LPCSTR tooltip;         // the heading
+    LPCSTR tooltipText;     // the text under it; hosts are told when it changes
     HMENU hMenu;            // a popup menu: its item ids are the commands
     UINT activateCommand;   // sent for a click on the item
     UINT checkCommands[STATUSITEM_CHECKS];  // the menu items shown with a check box, checked or not; 0: none
 };
 
 // Shows the item, or brings a shown one up to date (call it again after
-// changing the menu). Where the desktop has no status area nothing shows.
+// changing the menu or the tooltip). Where the desktop has no status area
+// nothing shows. Where the program's icon is installed in the desktop's icon
+// theme, hosts are offered its name as well.
 BOOL SetStatusItem(const STATUSITEM* item);
-void RemoveStatusItem();
 
 constexpr int NOTICE_ACTIONS = 2;
 

@@ -121,7 +121,6 @@ public:
     std::optional<uint64_t> InputIdleMs() override;
     std::optional<uint64_t> CompositorIdleMs() override;
     void ShowStatusItem(const backend::StatusItem& item) override;
-    void RemoveStatusItem() override { statusItem.reset(); }
     void ShowNotice(uint32_t id, const backend::Notice& notice) override;
     void WithdrawNotice(uint32_t id) override { notices.erase(id); }
     bool OtherWindowFullscreen() override { return otherWindowFullscreen; }

@@ -133,7 +133,7 @@ void X11Backend::Drain() {
 
 std::optional<backend::Event> X11Backend::Poll() {
     if (queue_.empty()) Drain();
-    if (queue_.empty()) presence_.Process();
+    if (queue_.empty()) bus_.Process();
     return TakeQueued();
 }
 
@@ -152,7 +152,7 @@ std::optional<backend::Event> X11Backend::Wait(std::optional<uint64_t> deadlineM
             continue;
         }
         std::optional<uint64_t> wake = deadlineMs;
-        if (auto bus = presence_.DeadlineMs(); bus && (!wake || *bus < *wake)) wake = bus;
+        if (auto bus = bus_.DeadlineMs(); bus && (!wake || *bus < *wake)) wake = bus;
         if (own && (!wake || *own < *wake)) wake = own;
         int timeout = -1;
         if (wake) {
@@ -162,7 +162,7 @@ std::optional<backend::Event> X11Backend::Wait(std::optional<uint64_t> deadlineM
         }
         XFlush(dpy_);
         pollfd p[] = {{ConnectionNumber(dpy_), POLLIN, 0},
-                      {presence_.Fd(), presence_.Events(), 0},
+                      {bus_.Fd(), bus_.Events(), 0},
                       {compositor_.Fd(), compositor_.Events(), 0}};
         if (poll(p, std::size(p), timeout) < 0 && errno != EINTR) return std::nullopt;
         if (p[2].revents) compositor_.Process(p[2].revents & (POLLIN | POLLHUP | POLLERR));

@@ -1,6 +1,7 @@
 // The desktop backend's state: one connection, its windows, its input.
 #pragma once
 
+#include <algorithm>
 #include <bitset>
 #include <chrono>
 #include <deque>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
+#include "platform/backend/bus/connection.h"
 #include "platform/backend/bus/presence.h"
 #include "platform/backend/wayland/idle_notices.h"
 #include "platform/backend/x11/atoms.h"
@@ -102,7 +104,6 @@ public:
     void WatchIdle(std::span<const uint64_t> thresholdsMs) override;
 
     void ShowStatusItem(const backend::StatusItem& item) override { presence_.ShowStatusItem(item); }
-    void RemoveStatusItem() override { presence_.RemoveStatusItem(); }
     void ShowNotice(uint32_t id, const backend::Notice& notice) override { presence_.ShowNotice(id, notice); }
     void WithdrawNotice(uint32_t id) override { presence_.WithdrawNotice(id); }
     bool NoticesHeard() override { return presence_.NoticesHeard(); }
@@ -124,6 +125,11 @@ private:
     void OnFocusIn(WindowRecord& w);
     void OnExpose(WindowRecord& w, const XExposeEvent& e);
     void Push(const backend::Event& e) { queue_.push_back(e); }
+    // A burst of commands from the bus queues its first only.
+    void PushCommand(const backend::Event& e) {
+        if (std::none_of(queue_.begin(), queue_.end(), [&e](const backend::Event& q) { return q.kind == e.kind; }))
+            Push(e);
+    }
 
     // windows.cpp and properties.cpp
     WindowRecord* Find(backend::WindowId id);
@@ -172,7 +178,8 @@ private:
     std::unordered_map<backend::WindowId, std::unique_ptr<WindowRecord>> windows_;
     std::unordered_map<Window, backend::WindowId> byXid_;
     std::chrono::steady_clock::time_point start_;
-    bus::Presence presence_{[this](const backend::Event& e) { Push(e); }};
+    bus::Connection bus_;
+    bus::Presence presence_{bus_, [this](const backend::Event& e) { PushCommand(e); }};
     wayland::IdleNotices compositor_{[this] { return NowMs(); }};
 };
 
