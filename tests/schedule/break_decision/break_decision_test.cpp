@@ -230,13 +230,16 @@ TEST(BreakDecision, TheFirstInputAfterATimeAwayStartsTheIntervalAgain) {
             s.in.awayMs = 5 * kMinute;
             s.Type();
             s.Step();
-            // Looked at every second while away; the input comes 300 ms before a tick.
-            for (int64_t t = 0; t + kSecond <= c.away; t += kSecond) {
-                s.Pass(kSecond);
+            // Looked at every second while away, 700 ms after each whole
+            // second from the last input; the first input after comes 300 ms
+            // before a look.
+            int64_t t = 0;
+            for (int64_t look = 700; look < c.away; look += kSecond) {
+                s.Pass(look - t);
+                t = look;
                 s.Step();
             }
-            const int64_t lastTick = c.away / kSecond * kSecond;
-            s.Pass(c.away - lastTick + 300);
+            s.Pass(c.away - t + 300);
             s.in.idleKeysMs = s.in.idleAnyMs = 300;
             const uint32_t inputTick = s.now.tick - 300;
             const bool restarted = s.Step() == BreakStep::Reschedule;
@@ -277,12 +280,14 @@ TEST(BreakDecision, ASuspendCountsAsTimeAway) {
         EXPECT_EQ(s.Step(), BreakStep::None) << "a listed time stays where it is";
     }
     {
-        Scene s(BreakClock::Ticks, 2 * kHour);
+        Scene s(BreakClock::Wall, 2 * kHour);
         s.in.awayMs = 5 * kMinute;
         s.now.suspendedMs = 5000;
+        s.Type();
         s.Step();
+        s.Pass(kSecond);
         s.now.suspendedMs = 4999;  // two clocks read one after the other
-        EXPECT_EQ(s.Step(), BreakStep::None);
+        EXPECT_EQ(s.Step(), BreakStep::None) << "no setting of the clock either";
         EXPECT_FALSE(s.r.away) << "a count that wavers back is no sleep";
     }
 }

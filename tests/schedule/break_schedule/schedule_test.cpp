@@ -312,17 +312,27 @@ TEST_F(Schedule, CountdownCaptionCountsToTheBreaksOwnSecond) {
     }
 }
 
-TEST_F(Schedule, CountdownOfAnIntervalCountsItsWholeLength) {
+// Chosen in the middle of a second, an interval counts its whole length and
+// comes at the start of the second its time of day names.
+TEST_F(Schedule, AnIntervalComesOnTheSecondItsTimeNames) {
     IconText = 115;
     Use({.mode = MODE_COUNTDOWN_NOW, .hour = 0, .minute = 2});
     be->SetTimeOfDay(10, 0, 0);
-    Pass(be, 400);  // chosen in the middle of a second
+    Pass(be, 400);
+    ShowWindow(hwndMain, SW_SHOWMINIMIZED);
     ComputeNextBreak();
+    EXPECT_STREQ(nextBreakText, "10:02:00");
     CheckBreakTime(hwndMain);
     EXPECT_EQ(Title(), "Next Break: 00:02:00");
     Pass(be, 1000);
     CheckBreakTime(hwndMain);
     EXPECT_EQ(Title(), "Next Break: 00:01:59");
+    Pass(be, 118599);  // 10:01:59.999
+    CheckBreakTime(hwndMain);
+    EXPECT_EQ(restores, 0);
+    Pass(be, 1);
+    CheckBreakTime(hwndMain);
+    EXPECT_EQ(restores, 1);
 }
 
 TEST_F(Schedule, FixedTimeCaptionStaysOnTicks) {

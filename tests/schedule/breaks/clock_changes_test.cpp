@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "schedule/clock_changes/scene.h"
+#include "schedule/breaks/scene.h"
 #include "support/time_zone.h"
 
 namespace {
