@@ -230,7 +230,7 @@ void HandleEvent(const backend::Event& device) {
         // A modal dialog disables the window: like clicks, commands from
         // the desktop are dropped meanwhile.
         if (Window* w = WindowOfEvent(e); w && AcceptsInput(w->handle))
-            Post(MSG{w->handle, WM_COMMAND, static_cast<WPARAM>(e.command), 0, GetTickCountNow(), {0, 0}});
+            PostDesktopCommand(MSG{w->handle, WM_COMMAND, static_cast<WPARAM>(e.command), 0, GetTickCountNow(), {0, 0}});
         break;
     case K::None: break;
     }

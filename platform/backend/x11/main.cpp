@@ -19,6 +19,14 @@ int main(int argc, char** argv) {
     // Past a file-size limit a write then fails with EFBIG, and the save is
     // told like one on a full disk, instead of the signal ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
+    // SIGTERM ends the program at once, even where whatever started it left
+    // the signal ignored or blocked: the session's end and a user's kill do
+    // not wait, and nothing is lost, as every change is saved when it is made.
+    std::signal(SIGTERM, SIG_DFL);
+    sigset_t term;
+    sigemptyset(&term);
+    sigaddset(&term, SIGTERM);
+    sigprocmask(SIG_UNBLOCK, &term, nullptr);
     std::string error;
     auto desktop = x11::Open(error);
     if (!desktop) {
