@@ -8,6 +8,7 @@
 #include "platform/user/focus.h"
 #include "platform/user/hooks.h"
 #include "platform/user/idle.h"
+#include "platform/user/on_screen.h"
 #include "platform/user/painting.h"
 #include "platform/user/queue.h"
 #include "platform/user/user.h"
@@ -232,6 +233,7 @@ void HandleEvent(const backend::Event& device) {
         if (Window* w = WindowOfEvent(e); w && AcceptsInput(w->handle))
             PostDesktopCommand(MSG{w->handle, WM_COMMAND, static_cast<WPARAM>(e.command), 0, GetTickCountNow(), {0, 0}});
         break;
+    case K::ScreenChanged: ScreenChanged(); break;
     case K::None: break;
     }
 }
