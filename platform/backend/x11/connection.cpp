@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <iterator>
+#include <span>
 
 #include "platform/backend/x11/session.h"
 #include "platform/backend/x11/x11.h"
@@ -67,8 +67,13 @@ X11Backend::X11Backend(Display* dpy)
     pointer_.Init(dpy, root_);
     waylandSession_ = IsWaylandSession(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_SESSION_TYPE"));
     // XWayland shows nothing of what the user does in Wayland programs:
-    // the compositor tells when the user is active.
-    if (waylandSession_ && std::getenv("WAYLAND_DISPLAY")) compositor_.Open(std::getenv("WAYLAND_DISPLAY"));
+    // the compositor tells when the user is active, by a Wayland idle
+    // protocol or, in GNOME, by the shell's idle monitor on the bus.
+    if (waylandSession_) {
+        if (const char* display = std::getenv("WAYLAND_DISPLAY")) compositor_.Open(display);
+        shellIdle_ = std::make_unique<bus::IdleMonitor>(bus_, [this] { return NowMs(); });
+        bus_.Open();
+    }
     XSetWindowAttributes attrs{};
     attrs.override_redirect = True;
     attrs.event_mask = PropertyChangeMask;
@@ -162,11 +167,16 @@ std::optional<backend::Event> X11Backend::Wait(std::optional<uint64_t> deadlineM
             timeout = static_cast<int>(std::min<int64_t>((leftUs + 999) / 1000, INT_MAX));
         }
         XFlush(dpy_);
-        pollfd p[] = {{ConnectionNumber(dpy_), POLLIN, 0},
-                      {bus_.Fd(), bus_.Events(), 0},
-                      {compositor_.Fd(), compositor_.Events(), 0}};
-        if (poll(p, std::size(p), timeout) < 0 && errno != EINTR) return std::nullopt;
-        if (p[2].revents) compositor_.Process(p[2].revents & (POLLIN | POLLHUP | POLLERR));
+        // The X connection, the bus, the compositor, then the input devices.
+        pollFds_.assign({{ConnectionNumber(dpy_), POLLIN, 0},
+                         {bus_.Fd(), bus_.Events(), 0},
+                         {compositor_.Fd(), compositor_.Events(), 0}});
+        devices_.AddPollFds(pollFds_);
+        if (poll(pollFds_.data(), pollFds_.size(), timeout) < 0 && errno != EINTR) return std::nullopt;
+        if (pollFds_[2].revents) compositor_.Process(pollFds_[2].revents & (POLLIN | POLLHUP | POLLERR));
+        const bool reading = devices_.Reading();
+        devices_.Handle(std::span(pollFds_).subspan(3));
+        if (devices_.Reading() != reading) WatchRawInput();
     }
 }
 

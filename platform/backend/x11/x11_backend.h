@@ -13,7 +13,9 @@
 
 #include "platform/backend/backend.h"
 #include "platform/backend/bus/connection.h"
+#include "platform/backend/bus/idle_monitor.h"
 #include "platform/backend/bus/presence.h"
+#include "platform/backend/devices/devices.h"
 #include "platform/backend/wayland/idle_notices.h"
 #include "platform/backend/x11/atoms.h"
 #include "platform/backend/x11/global_input.h"
@@ -100,7 +102,7 @@ public:
     void WatchGlobalInput(bool watch) override;
     backend::InputReach GlobalInputReach() override;
     std::optional<uint64_t> InputIdleMs() override { return pointer_.IdleMs(NowMs()); }
-    std::optional<uint64_t> CompositorIdleMs() override { return compositor_.IdleMs(); }
+    std::optional<uint64_t> CompositorIdleMs() override;
     void WatchIdle(std::span<const uint64_t> thresholdsMs) override;
 
     void ShowStatusItem(const backend::StatusItem& item) override { presence_.ShowStatusItem(item); }
@@ -113,6 +115,9 @@ private:
     std::optional<backend::Event> TakeQueued();
     void Drain();
     bool WindowManagerRunning();
+
+    // desktop.cpp
+    void WatchRawInput();
 
     // events.cpp
     void Translate(XEvent& e);
@@ -180,6 +185,9 @@ private:
     bus::Connection bus_;
     bus::Presence presence_{bus_, [this](const backend::Event& e) { PushCommand(e); }};
     wayland::IdleNotices compositor_{[this] { return NowMs(); }};
+    std::unique_ptr<bus::IdleMonitor> shellIdle_;  // on Wayland sessions
+    devices::Devices devices_{[this](const backend::Event& e) { Push(e); }};
+    std::vector<pollfd> pollFds_;
 };
 
 }  // namespace x11

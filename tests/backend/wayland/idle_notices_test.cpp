@@ -49,7 +49,7 @@ protected:
             unsetenv("WAYLAND_DISPLAY");
             unsetenv("DISPLAY");
             const std::string log = rt + "/sway.log";
-            freopen(log.c_str(), "w", stderr);
+            if (!freopen(log.c_str(), "w", stderr)) _exit(125);
             execlp("sway", "sway", "-c", (rt + "/config").c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
