@@ -145,9 +145,15 @@ std::optional<Place> WritePlace(const std::string& path) {
 bool ReplaceIn(const Place& place, std::string_view bytes, std::optional<mode_t> mode) {
     if (!place.dir.ok()) return false;
     RemoveStaleTemporaries(place.dirPath + "/" + place.name);
-    const std::string tmp = TemporaryName(place.name);
     const int dir = place.dir.get();
-    Fd fd(::openat(dir, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode ? 0600 : 0666));
+    // A name of ours may be taken (a file left there by hand): the next one then.
+    std::string tmp;
+    Fd fd(-1);
+    for (int tries = 0; tries < 16 && !fd.ok(); ++tries) {
+        tmp = TemporaryName(place.name);
+        fd = Fd(::openat(dir, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode ? 0600 : 0666));
+        if (!fd.ok() && errno != EEXIST) return false;
+    }
     if (!fd.ok()) return false;
     const bool written = WriteAll(fd.get(), bytes) && (!mode || ::fchmod(fd.get(), *mode) == 0) &&
                          ::fsync(fd.get()) == 0 && fd.Close() &&

@@ -111,7 +111,8 @@ public:
         }
     }
     ~OtherUser() {
-        if (uid_) std::system(("userdel " + name_ + " 2>/dev/null").c_str());
+        if (uid_ && std::system(("userdel " + name_ + " 2>/dev/null").c_str()) != 0)
+            ADD_FAILURE() << "userdel " << name_ << " failed";
     }
     OtherUser(const OtherUser&) = delete;
     OtherUser& operator=(const OtherUser&) = delete;
