@@ -6,6 +6,7 @@
 #include "app/typing_pause.h"
 #include "exercises/modules.h"
 #include "exercises/player.h"
+#include "exercises/user_modules.h"
 #include "schedule/schedule.h"
 #include "settings/settings_file.h"
 #include "ui/draw3d.h"
@@ -102,6 +103,8 @@ static void OnCreate(HWND hwnd, const CREATESTRUCT* cs) {
     hbrControl = CreateSolidBrush(kLightGray);
     SetClassWord(hwnd, GCW_HBRBACKGROUND, HandleValue(CreateSolidBrush(kLightGray)));
     SendMessage(hwnd, WM_COMMAND, IDM_RESET, 0);
+    // What the settings load found wrong before the window was there.
+    PostModuleProblems();
     if (start != 0) StartTimerOrWarn(hwnd, IDT_ICONANIM, 100);
 }
 
