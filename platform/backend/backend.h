@@ -58,6 +58,7 @@ struct Event {
         GlobalKey,    // a key anywhere on the desktop: vk, up
         GlobalButton, // a button anywhere on the desktop: button, up
         Command,      // a status item's menu entry, click or a notice's action: command
+        ScreenChanged,  // the screen has a new size (ScreenSize)
     };
     Kind kind = Kind::None;
     WindowId window = 0;

@@ -21,6 +21,7 @@
 #include "platform/backend/x11/global_input.h"
 #include "platform/backend/x11/image.h"
 #include "platform/backend/x11/pointer_idle.h"
+#include "platform/backend/x11/screen_changes.h"
 #include "platform/backend/x11/show_track.h"
 #include "platform/backend/x11/xlib.h"
 
@@ -169,6 +170,7 @@ private:
     Atoms atoms_{};
     int shmCompletion_ = -1;  // -1: no shared memory
     GlobalInput global_;
+    ScreenChanges screens_;
     PointerIdle pointer_;
     bool waylandSession_ = false;
     bool watchingGlobal_ = false;
