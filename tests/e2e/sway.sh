@@ -98,3 +98,7 @@ desk_focus_wayland() { swaymsg "[app_id=$1] focus" >/dev/null; }
 desk_wayland_focused() {
     [ "$(desk_focus_node | cut -d' ' -f2)" = "$1" ] && echo yes || echo no
 }
+
+# desk_type KEYS DELAY_MS: that many keys typed into the focused Wayland
+# window, one every DELAY_MS; returns once they are typed.
+desk_type() { wtype -d "$2" "$(printf 'e%.0s' $(seq "$1"))"; }
