@@ -11,6 +11,10 @@ void X11Backend::Translate(XEvent& e) {
         Push(*global);
         return;
     }
+    if (screens_.Translate(e)) {
+        Push({.kind = Event::Kind::ScreenChanged});
+        return;
+    }
     if (e.type == shmCompletion_) {
         if (WindowRecord* w = FindX(reinterpret_cast<XShmCompletionEvent&>(e).drawable); w && w->image)
             w->image->OnCompletion(e);
