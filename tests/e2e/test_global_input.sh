@@ -30,9 +30,11 @@ wait_log "$log" '^global key vk=0x42 up=1' || fail "held key elsewhere"
 expect "held key: one release" "$(count_log "$log" '^global key vk=0x42 up=1$')" 1
 expect "no key presses, no button releases" "$(count_log "$log" '^global (key vk=0x[0-9A-F]+ up=0|button [0-9] up=1)$')" 0
 
-# Relative XTest motion makes raw motion events: none may arrive.
+# Relative XTest motion makes raw motion events: none reaches the hooks,
+# and the first move alone tells that the pointer moved.
 before=$(wc -l <"$log")
 for _ in $(seq 50); do xdotool mousemove_relative -- 2 1; done
 for _ in $(seq 50); do xdotool mousemove_relative -- -2 -1; done
-sleep 0.3
-expect "no events for motion" "$(wc -l <"$log")" "$before"
+sleep 2.2
+expect "one line for all the motion" "$(wc -l <"$log")" $((before + 1))
+expect "the line says the pointer moved" "$(tail -n 1 "$log")" "pointer moved"

@@ -64,7 +64,6 @@ X11Backend::X11Backend(Display* dpy)
     if (XShmQueryExtension(dpy)) shmCompletion_ = XShmGetEventBase(dpy) + ShmCompletion;
     global_.Init(dpy, root_);
     screens_.Init(dpy, root_);
-    pointer_.Init(dpy, root_);
     waylandSession_ = IsWaylandSession(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_SESSION_TYPE"));
     // XWayland shows nothing of what the user does in Wayland programs:
     // the compositor tells when the user is active, by a Wayland idle
@@ -145,6 +144,15 @@ void X11Backend::ReadConnection() {
     TakeBuffered();
 }
 
+bool X11Backend::Flush() {
+    // XFlush also reads the connection, a system call that finds nothing
+    // while the user types: only when requests went out since the last.
+    if (XNextRequest(dpy_) == flushedRequest_) return false;
+    XFlush(dpy_);
+    flushedRequest_ = XNextRequest(dpy_);
+    return XEventsQueued(dpy_, QueuedAlready) > 0;
+}
+
 std::optional<backend::Event> X11Backend::Poll() {
     if (queue_.empty()) TakeBuffered();
     // The loop reads its connections when poll says so. A caller that stays
@@ -182,16 +190,20 @@ std::optional<backend::Event> X11Backend::Wait(std::optional<uint64_t> deadlineM
         if (bus && (!wake || *bus < *wake)) wake = bus;
         if (own && (!wake || *own < *wake)) wake = own;
         int timeout = -1;
-        if (wake) {
+        wakeTimer_.Arm(wake, static_cast<uint64_t>(nowUs / 1000));
+        if (wake && wakeTimer_.Fd() < 0) {
             // Rounded up: waking a little early would find nothing due and spin.
             const int64_t leftUs = std::max<int64_t>(static_cast<int64_t>(*wake) * 1000 - nowUs, 0);
             timeout = static_cast<int>(std::min<int64_t>((leftUs + 999) / 1000, INT_MAX));
         }
-        XFlush(dpy_);
-        // The X connection, the bus, the compositor, then the input devices.
+        // Flushing reads the connection too: what it brings comes first.
+        if (Flush()) continue;
+        // The X connection, the bus, the compositor, the wake-up, then the
+        // input devices.
         pollFds_.assign({{ConnectionNumber(dpy_), POLLIN, 0},
                          {bus_.Fd(), bus_.Events(), 0},
-                         {compositor_.Fd(), compositor_.Events(), 0}});
+                         {compositor_.Fd(), compositor_.Events(), 0},
+                         {wakeTimer_.Fd(), POLLIN, 0}});
         devices_.AddPollFds(pollFds_);
         if (poll(pollFds_.data(), pollFds_.size(), timeout) < 0 && errno != EINTR) return std::nullopt;
         // One read of each connection that has something: the events it
@@ -200,7 +212,7 @@ std::optional<backend::Event> X11Backend::Wait(std::optional<uint64_t> deadlineM
         if (pollFds_[1].revents) bus_.Process();
         if (pollFds_[2].revents) compositor_.Process(pollFds_[2].revents & (POLLIN | POLLHUP | POLLERR));
         const bool reading = devices_.Reading();
-        devices_.Handle(std::span(pollFds_).subspan(3));
+        devices_.Handle(std::span(pollFds_).subspan(4));
         if (devices_.Reading() != reading) WatchRawInput();
     }
 }
