@@ -8,6 +8,7 @@
 
 HMENU hMenuStatus = nullptr;
 char statusTooltip[kStatusTooltipRoom] = "";
+static const kv::StateReset reset(hMenuStatus, statusTooltip);
 
 void CreateStatusItem(HWND hwnd) {
     hMenuStatus = GetSubMenu(LoadMenu(hInst, "KestravolnStatusMenu"), 0);

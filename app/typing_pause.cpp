@@ -5,6 +5,7 @@
 
 int16_t playerKeysHeld = 0;
 static DWORD heldSinceTick = 0;
+static const kv::StateReset reset(playerKeysHeld, heldSinceTick);
 
 bool TypingGoesOn() { return GetUserIdleTime(IDLE_KEYS) < kTypingPauseMs; }
 

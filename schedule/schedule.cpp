@@ -22,6 +22,8 @@ char clockSuffix[5] = "";
 int16_t use24Hour = 0;
 char morningText[5] = "";
 char afternoonText[5] = "";
+static const kv::StateReset reset(breakList, breakCount, currentEntry, nextBreakText, captionText, clockHour, clockMinute,
+                                  clockSecond, clockSuffix, use24Hour, morningText, afternoonText);
 
 constexpr int32_t kDaySeconds = 24 * 60 * 60;
 constexpr int kDueWindowSeconds = 45;
@@ -132,6 +134,7 @@ static bool insideItsWindow = false;
 // The moment of the last look at the clock: a later one that reads smaller
 // has passed midnight.
 static char lastSeenText[10] = "";
+static const kv::StateReset resetDay(breakIsTomorrow, insideItsWindow, lastSeenText);
 
 static bool BreakIsDue(const char* nowText) {
     const char* lo = nextBreakText;
@@ -154,6 +157,7 @@ static char breakAtText[16] = "";
 // A due break held back by another program's fullscreen window.
 static bool breakWaiting = false;
 static bool breakAnnounced = false;
+static const kv::StateReset resetNotice(breakAtText, breakWaiting, breakAnnounced);
 
 void WithdrawBreakNotice() {
     breakAnnounced = false;

@@ -22,6 +22,8 @@ int16_t scheduleMode = MODE_COUNTDOWN_NOW;
 int16_t waitForFullscreen = 1;
 
 char iniPath[kPathRoom] = "";
+static const kv::StateReset reset(eHour, eMin, eSec, animate, normautostart, sound, IconText, start, scheduleMode,
+                                  waitForFullscreen, iniPath);
 
 static int16_t ReadIntSetting(const char* key, int16_t def) {
     return static_cast<int16_t>(GetPrivateProfileInt(kSettingsSection, key, def, iniPath));
