@@ -3,7 +3,7 @@
 #include "activity/activity_ring.h"
 #include "app/commands.h"
 #include "app/status_item.h"
-#include "app/typing_pause.h"
+#include "schedule/typing_pause.h"
 #include "exercises/modules.h"
 #include "exercises/player.h"
 #include "exercises/user_modules.h"
@@ -92,7 +92,7 @@ static const kv::StateReset resetLayout(layoutWaits);
 static void OnCreate(HWND hwnd, const CREATESTRUCT* cs) {
     hwndMain = hwnd;
     hInst = cs->hInstance;
-    playerKeysHeld = 0;
+    playerInputHeld = 0;
     layoutWaits = false;
     hMenuMain = GetMenu(hwnd);
     CheckMenuItem(hMenuMain, static_cast<UINT>(IconText), MF_CHECKED);
@@ -170,7 +170,7 @@ static LRESULT OnCtlColor(HWND hwnd, HDC hdc) {
 // Every minimize, by the user, Snooze or Cancel, computes the next break and
 // puts the player back before the first exercise.
 static void OnMinimize(HWND hwnd) {
-    ReleasePlayerKeys(hwnd);
+    ReleasePlayerInput(hwnd);
     ComputeNextBreak();
     SetWindowText(hwnd, captionText);
     SendMessage(hwnd, WM_COMMAND, IDM_CANCEL, kMinimizeMarker);
@@ -186,7 +186,7 @@ static LRESULT OnSysCommand(HWND hwnd, WPARAM cmd, LPARAM lParam) {
         if (layoutWaits) LayOutForScreen(hwnd);
         SetWindowText(hwnd, captionText);
         WithdrawBreakNotice();
-        HoldPlayerKeys(hwnd);
+        HoldPlayerInput(hwnd);
         break;
     case SC_SCREENSAVE: return 1;
     default: break;

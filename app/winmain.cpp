@@ -3,7 +3,7 @@
 #include "app/file_beside_program.h"
 #include "app/main_window.h"
 #include "app/status_item.h"
-#include "app/typing_pause.h"
+#include "schedule/typing_pause.h"
 #include "schedule/schedule.h"
 #include "settings/settings_file.h"
 

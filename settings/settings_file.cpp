@@ -20,10 +20,11 @@ int16_t IconText = IDM_ICONTEXT_COUNTDOWN;
 int16_t start = 1;
 int16_t scheduleMode = MODE_COUNTDOWN_NOW;
 int16_t waitForFullscreen = 1;
+int16_t awayMinutes = kAwayMinutesDefault;
 
 char iniPath[kPathRoom] = "";
 static const kv::StateReset reset(eHour, eMin, eSec, animate, normautostart, sound, IconText, start, scheduleMode,
-                                  waitForFullscreen, iniPath);
+                                  waitForFullscreen, awayMinutes, iniPath);
 
 static int16_t ReadIntSetting(const char* key, int16_t def) {
     return static_cast<int16_t>(GetPrivateProfileInt(kSettingsSection, key, def, iniPath));
@@ -54,6 +55,7 @@ bool LoadSettings() {
     if (start != 0) start = 1;
     scheduleMode = ReadIntSetting("time", MODE_COUNTDOWN_NOW);
     waitForFullscreen = ReadIntSetting("WaitForFullscreen", 1);
+    awayMinutes = ReadIntSetting("AwayMinutes", kAwayMinutesDefault);
     LoadTimeList();
     LoadModuleCountdowns();
     if (ReadIntSetting("new", 1) != 0) {

@@ -81,7 +81,8 @@ public:
     X11Backend& operator=(const X11Backend&) = delete;
 
     uint64_t NowMs() override;
-    SYSTEMTIME LocalTime() override;
+    int64_t WallMs() override;
+    uint64_t SuspendedMs() override;
     std::optional<backend::Event> Wait(std::optional<uint64_t> deadlineMs) override;
     std::optional<backend::Event> Poll() override;
     SIZE ScreenSize() override;
@@ -108,6 +109,7 @@ public:
     void ShowStatusItem(const backend::StatusItem& item) override { presence_.ShowStatusItem(item); }
     void ShowNotice(uint32_t id, const backend::Notice& notice) override { presence_.ShowNotice(id, notice); }
     void WithdrawNotice(uint32_t id) override { presence_.WithdrawNotice(id); }
+    bool NoticesHeard() override { return presence_.NoticesHeard(); }
     bool OtherWindowFullscreen() override;  // fullscreen.cpp
 
 private:
@@ -173,6 +175,7 @@ private:
     bool waylandSession_ = false;
     bool watchingGlobal_ = false;
     bool saverSuspended_ = false;
+    uint64_t suspendedMs_ = 0;  // the most the clocks have shown asleep
     bool saverAvailable_ = false;
     bool detectableRepeat_ = false;
     bool noMinimize_ = false;  // the window manager left an iconify request unanswered
