@@ -46,6 +46,7 @@ static uint32_t AwayMs() { return awayMinutes > 0 ? static_cast<uint32_t>(awayMi
 // Where the desktop tells idle time only as it crosses a mark, the time
 // away that counts as a break is one; set again only when it changes.
 static uint32_t awayWatched = 0;
+static const kv::StateReset reset(awayWatched);
 
 static void WatchForAway(uint32_t awayMs) {
     if (awayMs == awayWatched) return;

@@ -10,6 +10,7 @@
 
 #include "platform/kernel/handle_table.h"
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/layer_state.h"
 #include "platform/kernel/mapped_file.h"
 #include "platform/kernel/program_name.h"
 
@@ -32,6 +33,8 @@ HandleTable<Instance>& Instances() {
     static HandleTable<Instance> table(32);
     return table;
 }
+// Modules a test loaded do not outlive it, whatever references it left.
+const StateReset reset([] { Instances() = HandleTable<Instance>(32); });
 
 std::span<const uint8_t>& ProgramBytes() {
     static std::span<const uint8_t> bytes;
@@ -112,7 +115,9 @@ HINSTANCE LoadLibrary(LPCSTR fileName) {
         if (result != kv::MappedFile::Result::Ok) return kv::Fault(kv::kBadFormat);
         uint32_t same = 0;
         kv::Instances().ForEach([&](uint32_t h, const kv::Instance& i) {
-            if (!i.path.empty() && i.file.bytes().data() && i.file.device() == file.device() && i.file.inode() == file.inode())
+            if (!i.path.empty() && i.file.bytes().data() && i.file.device() == file.device() &&
+                i.file.inode() == file.inode() && i.file.bytes().size() == file.bytes().size() &&
+                i.file.modified() == file.modified())
                 same = h;
         });
         if (kv::Instance* loaded = kv::Instances().Get(same)) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/commands.h"
+#include "platform/desktop/env_guard.h"
 #include "support/program.h"
 
 namespace {
@@ -61,6 +64,25 @@ TEST_F(Presence, TheStatusItemCarriesTheIconAndTheMainCommands) {
     }
     EXPECT_EQ(Entry(IDM_AWAYBREAK)->label, "&Time Away Counts as a Break");
     EXPECT_FALSE(Entry(IDM_SNOOZE)->checkable);
+}
+
+// Hosts take the icon's name before the pictures: it is offered only where
+// the icon is installed in the theme, and notices name the desktop entry.
+TEST_F(Presence, TheIconsNameIsOfferedWhereItIsInstalled) {
+    EnvGuard env{"XDG_DATA_HOME", "XDG_DATA_DIRS"};
+    const std::filesystem::path share = p.dir() / "share";
+    setenv("XDG_DATA_HOME", (p.dir() / "nothing").c_str(), 1);
+    setenv("XDG_DATA_DIRS", ("/nonexistent:" + share.string()).c_str(), 1);
+    Command(IDM_WAITFULLSCREEN);
+    EXPECT_EQ(desk.statusItem->iconName, "");
+    std::filesystem::create_directories(share / "icons/hicolor/48x48/apps");
+    std::ofstream(share / "icons/hicolor/48x48/apps/kestravoln.png") << "png";
+    Command(IDM_WAITFULLSCREEN);
+    EXPECT_EQ(desk.statusItem->iconName, "kestravoln");
+    p.Run(31 * 1000);  // the notice before the break at 10:01:00
+    ASSERT_NE(Notice(), nullptr);
+    EXPECT_EQ(Notice()->iconName, "kestravoln");
+    EXPECT_EQ(Notice()->desktopEntry, "kestravoln");
 }
 
 // Each check item turns its setting off and on again, kept in the settings
