@@ -61,6 +61,7 @@ struct InputLook {
     uint32_t idleMs;
 };
 static InputLook inputLook{};
+static const kv::StateReset resetLook(inputLook);
 
 // Between looks the keys, and the last look grown older, bound the idle time.
 static uint32_t IdleAnyMs(const BreakNow& now, uint32_t idleKeysMs, uint32_t awayMs) {
