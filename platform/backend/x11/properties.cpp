@@ -61,15 +61,10 @@ void X11Backend::SetInitialState(const WindowRecord& w, bool iconic) {
 }
 
 void X11Backend::SetDialogProperties(const WindowRecord& w, const WindowRecord* owner) {
-    Atom type = w.dialog ? atoms_.netWmWindowTypeDialog : atoms_.netWmWindowTypeNormal;
+    Atom type = w.show.dialog ? atoms_.netWmWindowTypeDialog : atoms_.netWmWindowTypeNormal;
     XChangeProperty(dpy_, w.xid, atoms_.netWmWindowType, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&type), 1);
-    if (!w.dialog) return;
-    if (owner) XSetTransientForHint(dpy_, w.xid, owner->xid);
-    // Read by the window manager when the window is first mapped.
-    Atom modal = atoms_.netWmStateModal;
-    XChangeProperty(dpy_, w.xid, atoms_.netWmState, XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(&modal), 1);
+    if (w.show.dialog && owner) XSetTransientForHint(dpy_, w.xid, owner->xid);
 }
 
 // Window managers offer only the buttons and actions these allow, so the
@@ -127,16 +122,6 @@ void X11Backend::SendActiveWindowMessage(const WindowRecord& w, Time time) {
 }
 
 void X11Backend::SendStateMessage(const WindowRecord& w, bool add, Atom state) {
-    if (!w.managed || w.show.withdrawn) {
-        // Not managed now: the window manager reads the property at the map.
-        std::vector<Atom> states;
-        if (w.dialog) states.push_back(atoms_.netWmStateModal);
-        if (w.above) states.push_back(atoms_.netWmStateAbove);
-        if (w.demandsAttention) states.push_back(atoms_.netWmStateDemandsAttention);
-        XChangeProperty(dpy_, w.xid, atoms_.netWmState, XA_ATOM, 32, PropModeReplace,
-                        reinterpret_cast<unsigned char*>(states.data()), static_cast<int>(states.size()));
-        return;
-    }
     XEvent e{};
     e.xclient.type = ClientMessage;
     e.xclient.window = w.xid;
@@ -146,6 +131,22 @@ void X11Backend::SendStateMessage(const WindowRecord& w, bool add, Atom state) {
     e.xclient.data.l[1] = static_cast<long>(state);
     e.xclient.data.l[3] = 1;  // from an application
     XSendEvent(dpy_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+}
+
+// A list property of 32-bit items (atoms, windows, numbers), empty when it
+// is absent or of another type.
+std::vector<unsigned long> X11Backend::ReadLongs(Window w, Atom property, Atom type, long maxItems) {
+    Atom actual = kNone;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> out;
+    if (XGetWindowProperty(dpy_, w, property, 0, maxItems, False, type, &actual, &format, &count, &after, &data) ==
+            Success &&
+        actual == type && format == 32 && data)
+        out.assign(reinterpret_cast<unsigned long*>(data), reinterpret_cast<unsigned long*>(data) + count);
+    if (data) XFree(data);
+    return out;
 }
 
 void X11Backend::SetIcon(backend::WindowId id, std::span<const backend::PixelView> sizes) {
