@@ -16,10 +16,18 @@ constexpr float kFourteenth = 1.0f / 14.0f;
 
 static void ComputeChartRect(HWND dlg) { ControlRectInCaptionedDialog(dlg, KBD_CHART, &chartRect); }
 
-// Without system-wide input the counts are only those of this program's
-// windows: the caption says so.
+// The caption says whose keys the counts are, where they are not every
+// program's.
+LPCSTR ActivityCaption(UINT reach) {
+    switch (reach) {
+    case HOOKS_OWN_WINDOWS: return "Keyboard Activity (only Kestravoln's own windows counted)";
+    case HOOKS_X_PROGRAMS: return "Keyboard Activity (only X11 programs counted)";
+    }
+    return "Keyboard Activity";
+}
+
 static void ShowWhatIsCounted(HWND dlg) {
-    if (!SystemWideHooks()) SetWindowText(dlg, "Keyboard Activity (only Kestravoln's own windows counted)");
+    SetWindowText(dlg, ActivityCaption(GetHookReach()));
 }
 
 void ClampChartPoint(const RECT& rc, float& x, float& y) {

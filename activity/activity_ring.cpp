@@ -1,14 +1,12 @@
 #include "activity/activity_ring.h"
 
 ActivityRing activityRing{};
-uint32_t lastKeyTick = 0;
 HOOKPROC previousKeyboardHook = nullptr;
 HOOKPROC previousMouseHook = nullptr;
 
 void ResetActivityRing() {
     for (int16_t& count : activityRing.minuteCounts) count = 0;
     activityRing.minuteCounts[0] = 2;
-    lastKeyTick = GetTickCount() - kMinuteMs;  // no key seen yet
 }
 
 void AdvanceActivityMinute() {
@@ -31,10 +29,7 @@ static bool KeyReleased(LPARAM lParam) { return (static_cast<DWORD>(lParam) >> 3
 // Counting comes before the clock: an event after the minute ran out still
 // belongs to the old minute.
 LRESULT KEYBOARDFUNC(int code, WPARAM wParam, LPARAM lParam) {
-    if (code >= 0) {
-        if (KeyReleased(lParam)) CountEvent();
-        lastKeyTick = GetTickCount();
-    }
+    if (code >= 0 && KeyReleased(lParam)) CountEvent();
     AdvanceActivityMinute();
     return DefHookProc(code, wParam, lParam, &previousKeyboardHook);
 }

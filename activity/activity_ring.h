@@ -16,8 +16,6 @@ struct ActivityRing {
 };
 
 extern ActivityRing activityRing;
-// GetTickCount of the latest key pressed or released anywhere.
-extern uint32_t lastKeyTick;
 
 // What installing the two hooks returned; each callback chains to its own.
 extern HOOKPROC previousKeyboardHook;

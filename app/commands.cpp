@@ -5,6 +5,7 @@
 #include "app/not_saved.h"
 #include "app/status_item.h"
 #include "exercises/player.h"
+#include "exercises/user_modules.h"
 #include "schedule/schedule.h"
 #include "settings/settings_dialog.h"
 #include "settings/settings_file.h"
@@ -76,6 +77,7 @@ bool OnCommand(HWND hwnd, WPARAM id, LPARAM lParam) {
     case IDM_WAITFULLSCREEN: ToggleFullscreenWait(hwnd); return true;
     case IDM_SKIP: SkipNextBreak(); return true;
     case IDM_STARTNOW: StartBreakNow(hwnd); return true;
+    case IDM_MODULEPROBLEM: TellModuleProblems(hwnd); return true;
     case IDM_TOSTART:
     case IDM_PREVEXERCISE:
     case IDM_STEPBACK:

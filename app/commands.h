@@ -29,6 +29,9 @@ constexpr WPARAM IDM_OPENORMINIMIZE = 117;
 constexpr WPARAM IDM_WAITFULLSCREEN = 118;
 constexpr WPARAM IDM_SKIP = 119;
 constexpr WPARAM IDM_STARTNOW = 120;
+// Posted: tells what keeps a module of the user's own from playing, outside
+// any player tick.
+constexpr WPARAM IDM_MODULEPROBLEM = 121;
 
 // The lParam of IDM_CANCEL that the minimize hook sends.
 constexpr LPARAM kMinimizeMarker = static_cast<LPARAM>(SC_MINIMIZE);

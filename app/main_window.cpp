@@ -2,9 +2,11 @@
 
 #include "activity/activity_ring.h"
 #include "app/commands.h"
+#include "app/status_item.h"
 #include "app/typing_pause.h"
 #include "exercises/modules.h"
 #include "exercises/player.h"
+#include "exercises/user_modules.h"
 #include "schedule/schedule.h"
 #include "settings/settings_file.h"
 #include "ui/draw3d.h"
@@ -37,6 +39,8 @@ bool StartTimerOrWarn(HWND hwnd, UINT id, UINT period) {
 static void InstallHooks() {
     previousKeyboardHook = SetWindowsHook(WH_KEYBOARD, MakeProcInstance(KEYBOARDFUNC, hInst));
     previousMouseHook = SetWindowsHook(WH_MOUSE, MakeProcInstance(MOUSEFUNC, hInst));
+    // Where the desktop tells idle time only at marks, the typing pause is one.
+    SetUserIdleThreshold(IDLE_KEYS, kTypingPauseMs);
 }
 
 // The height and average width of the fixed font lay out the status line and buttons.
@@ -87,6 +91,8 @@ static void OnCreate(HWND hwnd, const CREATESTRUCT* cs) {
     hbrControl = CreateSolidBrush(kLightGray);
     SetClassWord(hwnd, GCW_HBRBACKGROUND, HandleValue(CreateSolidBrush(kLightGray)));
     SendMessage(hwnd, WM_COMMAND, IDM_RESET, 0);
+    // What the settings load found wrong before the window was there.
+    PostModuleProblems();
     if (start != 0) StartTimerOrWarn(hwnd, IDT_ICONANIM, 100);
 }
 
@@ -147,7 +153,9 @@ static LRESULT OnSysCommand(HWND hwnd, WPARAM cmd, LPARAM lParam) {
     case SC_SCREENSAVE: return 1;
     default: break;
     }
-    return DefWindowProc(hwnd, WM_SYSCOMMAND, cmd, lParam);
+    const LRESULT result = DefWindowProc(hwnd, WM_SYSCOMMAND, cmd, lParam);
+    if (cmd == SC_MINIMIZE || cmd == SC_RESTORE) UpdateStatusTooltip(hwnd);
+    return result;
 }
 
 // Icons 250 to 256 in turn while minimized, once after start-up.
@@ -159,7 +167,10 @@ static void AnimateIcon(HWND hwnd) {
 }
 
 static void OnTimer(HWND hwnd, WPARAM id) {
-    if (id == IDT_PLAYER) PlayerTick(hwnd);
+    if (id == IDT_PLAYER) {
+        PlayerTick(hwnd);
+        UpdateStatusTooltip(hwnd);
+    }
     if (id == IDT_ICONANIM) AnimateIcon(hwnd);
     if (id == IDT_TYPING) OnTypingTimer(hwnd);
 }

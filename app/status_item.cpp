@@ -3,21 +3,62 @@
 #include "app/commands.h"
 #include "app/main_window.h"
 #include "app/not_saved.h"
+#include "schedule/schedule.h"
 #include "settings/settings_file.h"
 
 HMENU hMenuStatus = nullptr;
+char statusTooltip[kStatusTooltipRoom] = "";
 
 void CreateStatusItem(HWND hwnd) {
     hMenuStatus = GetSubMenu(LoadMenu(hInst, "KestravolnStatusMenu"), 0);
+    ComposeStatusTooltip(statusTooltip, IsIconic(hwnd) ? SecondsToNextBreak() : 0);
     ShowStatusItem(hwnd);
 }
 
 void ShowStatusItem(HWND hwnd) {
     CheckMenuItem(hMenuStatus, IDM_WAITFULLSCREEN, waitForFullscreen ? MF_CHECKED : MF_UNCHECKED);
-    // The tooltip's body is the caption: the next break, or the countdown to it.
-    STATUSITEM item{hwnd, LoadIcon(hInst, MAKEINTRESOURCE(250)), "Kestravoln", "Kestravoln",
-                    hMenuStatus, IDM_OPENORMINIMIZE, IDM_WAITFULLSCREEN};
+    STATUSITEM item{hwnd,
+                    {LoadIcon(hInst, "TRAY16"), LoadIcon(hInst, "TRAY22"), LoadIcon(hInst, "TRAY24"),
+                     LoadIcon(hInst, "TRAY32"), LoadIcon(hInst, "TRAY48")},
+                    "Kestravoln",
+                    "Kestravoln",
+                    statusTooltip,
+                    hMenuStatus,
+                    IDM_OPENORMINIMIZE,
+                    IDM_WAITFULLSCREEN};
     SetStatusItem(&item);
+}
+
+// The countdown caption changes every second; the tooltip, which hosts are
+// told of each time, says the same to the minute.
+void ComposeStatusTooltip(char (&text)[kStatusTooltipRoom], int32_t secondsLeft) {
+    if (secondsLeft <= 0) {
+        lstrcpy(text, "Break now");
+        return;
+    }
+    ParseClockText(nextBreakText);
+    char at[kClockTextRoom];
+    if (use24Hour)
+        wsprintf(at, "%02d:%02d", clockHour, clockMinute);
+    else
+        wsprintf(at, "%d:%02d %s", TwelveHour(clockHour), clockMinute, SuffixOfHour(clockHour));
+    const int32_t minutes = (secondsLeft + 59) / 60;
+    char in[kClockTextRoom];
+    if (minutes < 60)
+        wsprintf(in, "%d min", minutes);
+    else if (minutes % 60 == 0)
+        wsprintf(in, "%d h", minutes / 60);
+    else
+        wsprintf(in, "%d h %d min", minutes / 60, minutes % 60);
+    wsprintf(text, "Next break at %s (in %s)", at, in);
+}
+
+void UpdateStatusTooltip(HWND hwnd) {
+    char text[kStatusTooltipRoom];
+    ComposeStatusTooltip(text, IsIconic(hwnd) ? SecondsToNextBreak() : 0);
+    if (lstrcmp(text, statusTooltip) == 0) return;
+    lstrcpy(statusTooltip, text);
+    ShowStatusItem(hwnd);
 }
 
 void ToggleFullscreenWait(HWND hwnd) {

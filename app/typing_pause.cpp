@@ -1,13 +1,14 @@
 #include "app/typing_pause.h"
 
-#include "activity/activity_ring.h"
 #include "app/main_window.h"
 #include "schedule/schedule.h"
 
 int16_t playerKeysHeld = 0;
 static DWORD heldSinceTick = 0;
 
-bool TypingGoesOn() { return GetTickCount() - lastKeyTick < kTypingPauseMs; }
+bool TypingGoesOn() { return GetUserIdleTime(IDLE_KEYS) < kTypingPauseMs; }
+
+static DWORD KeysQuietSince() { return GetTickCount() - GetUserIdleTime(IDLE_KEYS); }
 
 // At most half a second, so that a break still waiting sees the last second
 // of its window.
@@ -18,7 +19,7 @@ static void CheckAgainAfterPause(HWND hwnd, DWORD quietSince) {
     SetTimer(hwnd, IDT_TYPING, wait, nullptr);
 }
 
-void WaitForTypingPause(HWND hwnd) { CheckAgainAfterPause(hwnd, lastKeyTick); }
+void WaitForTypingPause(HWND hwnd) { CheckAgainAfterPause(hwnd, KeysQuietSince()); }
 
 void HoldPlayerKeys(HWND hwnd) {
     playerKeysHeld = 1;
@@ -40,7 +41,8 @@ void OnTypingTimer(HWND hwnd) {
         return;
     }
     if (!playerKeysHeld) return;
-    const DWORD quietSince = GetTickCount() - lastKeyTick < GetTickCount() - heldSinceTick ? lastKeyTick : heldSinceTick;
+    const DWORD keysQuietSince = KeysQuietSince();
+    const DWORD quietSince = GetTickCount() - keysQuietSince < GetTickCount() - heldSinceTick ? keysQuietSince : heldSinceTick;
     if (GetTickCount() - quietSince >= kTypingPauseMs)
         playerKeysHeld = 0;
     else

@@ -62,7 +62,7 @@ function(kv_runs_program target)
   target_compile_definitions(${target} PRIVATE KV_APP_DIR="${CMAKE_BINARY_DIR}/app")
   kv_add_program_resources(${target} ${CMAKE_SOURCE_DIR}/resources/kestravo.rc
     INCLUDES ${CMAKE_BINARY_DIR}/art DEPENDS ${kv_art_pictures})
-  foreach(m begin relax quick face neck shldrs wrist fingers back legs circ end)
+  foreach(m ${KV_MODULE_NAMES})
     add_dependencies(${target} kv_module_${m})
   endforeach()
 endfunction()

@@ -6,6 +6,7 @@
 #include "app/text_fields.h"
 #include "exercises/modules.h"
 #include "exercises/player.h"
+#include "exercises/user_modules.h"
 #include "resources/settings.h"
 #include "settings/settings_file.h"
 #include "ui/draw3d.h"
@@ -53,7 +54,7 @@ static void AddRow(HWND dlg, int value) {
 
 static void FillCountdownRows(HWND dlg) {
     SendDlgItemMessage(dlg, CFG_LIST, LB_RESETCONTENT, 0, 0);
-    const ModuleEntry& module = ModuleTable[configureModule];
+    const ModuleEntry& module = PlayedEntry(configureModule);
     for (int f = 1; f <= configureFrameCount; f = NextRowFrame(f)) {
         AddRow(dlg, module.countdowns[f]);
         player.textId = static_cast<int16_t>(2 * f - 1);
@@ -149,12 +150,6 @@ static void ChangeAllRows(HWND dlg) {
         SendDlgItemMessage(dlg, CFG_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
 }
 
-// Suggestions above 999 or below 0 are milliseconds.
-static int SuggestedSeconds(int time) {
-    if (time >= 0 && time <= 999) return time;
-    return (time < 0 ? -time : time) / 1000;
-}
-
 static void RestoreDefaultRows(HWND dlg) {
     SendDlgItemMessage(dlg, CFG_LIST, LB_RESETCONTENT, 0, 0);
     for (int f = 1; f <= configureFrameCount; f = NextRowFrame(f)) {
@@ -165,7 +160,7 @@ static void RestoreDefaultRows(HWND dlg) {
 }
 
 static void StoreRowsInTable(HWND dlg) {
-    ModuleEntry& module = ModuleTable[configureModule];
+    ModuleEntry& module = PlayedEntry(configureModule);
     const LRESULT rows = SendDlgItemMessage(dlg, CFG_LIST, LB_GETCOUNT, 0, 0);
     int j = 1;
     for (LRESULT r = 0; r < rows && j <= configureFrameCount && j <= kMaxFrames; ++r) {
@@ -182,12 +177,13 @@ static void StoreRowsInTable(HWND dlg) {
 }
 
 static bool WriteModuleCountdowns() {
-    const ModuleEntry& module = ModuleTable[configureModule];
+    const ModuleEntry& module = PlayedEntry(configureModule);
     char text[kCountdownSlots * 8] = "0";
     int length = 1;
     for (int k = 1; k <= configureFrameCount && k <= kMaxFrames; ++k)
         length += wsprintfn(text + length, sizeof text - static_cast<size_t>(length), ",%d", module.countdowns[k]);
-    return WritePrivateProfileString(kSettingsSection, module.fileName, text, iniPath) != FALSE;
+    return WritePrivateProfileString(kSettingsSection, ModuleSettingsKey(configureModule).c_str(), text, iniPath) !=
+           FALSE;
 }
 
 // A failed save keeps the dialog open as it is.

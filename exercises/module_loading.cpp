@@ -1,6 +1,11 @@
 #include "exercises/modules.h"
 
+#include "exercises/user_modules.h"
+
 HINSTANCE currentModule = nullptr;
+
+// The module that plays when one cannot be loaded: the relaxation set.
+constexpr int16_t kFallbackModule = 1;
 
 static bool Loaded(HINSTANCE library) { return HandleValue(library) >= 32; }
 
@@ -12,10 +17,11 @@ static void ReadModuleString(UINT id, char (&text)[N]) {
 
 void LoadExerciseModule(int16_t m, int16_t& frameCount) {
     ReleaseExerciseModule();
-    HINSTANCE library = m >= 0 && m < kModuleCount ? LoadLibrary(ModuleTable[m].fileName) : nullptr;
+    HINSTANCE library = LoadUsersModule(m);
+    if (library == nullptr && m >= 0 && m < kModuleCount) library = LoadLibrary(ModuleTable[m].fileName);
     if (!Loaded(library)) {
         MessageBeep(0);
-        library = LoadLibrary("relax.dll");
+        library = LoadLibrary(ModuleTable[kFallbackModule].fileName);
     }
     currentModule = Loaded(library) ? library : nullptr;
     char text[5];
@@ -32,7 +38,7 @@ void ReleaseExerciseModule() {
 void ReadStepParameters(int16_t k, int16_t m) {
     char text[19];
     ReadModuleString(static_cast<UINT>(2 * k), text);
-    ApplyStepText(text, k, m >= 0 && m < kModuleCount ? &ModuleTable[m] : nullptr);
+    ApplyStepText(text, k, m >= 0 && m < kModuleCount ? &PlayedEntry(m) : nullptr);
 }
 
 void ReadModuleDefaults(int16_t k) {

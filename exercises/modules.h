@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 
+#include "module_names.h"
 #include "platform/platform.h"
 
-constexpr int kModuleCount = 12;
+constexpr int kModuleCount = static_cast<int>(std::size(kModuleNames));
 constexpr int kCountdownSlots = 30;
 constexpr int16_t kMaxFrames = kCountdownSlots - 1;  // countdowns are kept for frames 1..29
 
@@ -35,5 +37,8 @@ int16_t ModuleRunningTime(int16_t m);
 // Sets StepParameters from a frame's parameter text; with overrides, the
 // countdown of an ordinary frame and a loop's passes come from that entry.
 void ApplyStepText(const char* text, int16_t k, const ModuleEntry* overrides);
+// A module's suggested countdown in seconds: a time above 999 or below 0 is
+// in milliseconds.
+int16_t SuggestedSeconds(int16_t time);
 // The frame count of string 0: 0 for what is not a positive number, at most 29.
 int16_t FrameCountFromText(const char* text);

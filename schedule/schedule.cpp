@@ -224,8 +224,9 @@ void StartBreakNow(HWND hwnd) {
     if (IsIconic(hwnd)) SendMessage(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
 }
 
-static void ShowBreakNotice(HWND hwnd, LPCSTR summary, LPCSTR body, UINT first, LPCSTR firstText) {
-    NOTICE n{hwnd, summary, body, {first, IDM_SNOOZE}, {firstText, "Snooze"}};
+static void ShowBreakNotice(HWND hwnd, LPCSTR summary, LPCSTR body, UINT first, LPCSTR firstText, UINT second,
+                            LPCSTR secondText) {
+    NOTICE n{hwnd, summary, body, {first, second}, {firstText, secondText}};
     ShowNotice(kBreakNotice, &n);
 }
 
@@ -234,7 +235,8 @@ static void AnnounceBreak(HWND hwnd) {
     breakAnnounced = true;
     char summary[40];
     wsprintf(summary, "Break at %s", breakAtText);
-    ShowBreakNotice(hwnd, summary, "Snooze moves it five minutes on; Skip goes to the one after.", IDM_SKIP, "Skip");
+    ShowBreakNotice(hwnd, summary, "Snooze moves it five minutes on; Skip goes to the one after.", IDM_SNOOZE, "Snooze",
+                    IDM_SKIP, "Skip");
 }
 
 // A call or a presentation fullscreen in another program holds the break
@@ -244,7 +246,7 @@ static void StartOrHoldBreak(HWND hwnd, const char* nowText) {
     if (waitForFullscreen && IsOtherWindowFullscreen()) {
         if (!breakWaiting)
             ShowBreakNotice(hwnd, "Break waiting until your fullscreen window closes", breakAtText, IDM_STARTNOW,
-                            "Start now");
+                            "Start now", IDM_SNOOZE, "Snooze");
         breakWaiting = true;
         return;
     }
@@ -258,6 +260,16 @@ static void StartOrHoldBreak(HWND hwnd, const char* nowText) {
 static int32_t SecondsToBreak(const SYSTEMTIME& now) {
     return FloorMod(SecondsOfDay(clockHour, clockMinute, clockSecond) - SecondsOfDay(now.wHour, now.wMinute, now.wSecond),
                     kDaySeconds);
+}
+
+int32_t SecondsToNextBreak() {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    char nowText[10];
+    FormatTimeOfDay(nowText, SecondsOfDay(now.wHour, now.wMinute, now.wSecond));
+    if (breakWaiting || (!breakIsTomorrow && lstrcmp(nowText, nextBreakText) >= 0)) return 0;
+    ParseClockText(nextBreakText);
+    return SecondsToBreak(now);
 }
 
 void RestoreIfBreakDue(HWND hwnd) {

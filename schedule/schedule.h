@@ -66,5 +66,7 @@ void StartBreakNow(HWND hwnd);
 // What the notice said is moot once the window shows.
 void WithdrawBreakNotice();
 void UpdateCountdownCaption();
+// Seconds until the next break; 0 from its time until the next one is chosen.
+int32_t SecondsToNextBreak();
 // text holds room bytes; it is replaced by its 24-hour form.
 void ClockTextTo24Hour(char* text, int room);

@@ -214,6 +214,8 @@ static void OpenSettings(HWND dlg) {
     SelectTimeFields(dlg);
     EnableScheduleControls(dlg);
     ShowSequenceChecks(dlg);
+    // A module of the user's own put in place since shows its own times.
+    LoadModuleCountdowns();
     ShowRunningTimes(dlg);
     ShowSelectedTotal(dlg);
     ShowPanels(dlg);

@@ -6,6 +6,7 @@
 #include "app/commands.h"
 #include "app/text_fields.h"
 #include "exercises/modules.h"
+#include "exercises/user_modules.h"
 #include "platform/platform.h"
 #include "schedule/schedule.h"
 
@@ -95,19 +96,25 @@ void LoadSequence(int16_t i) {
         entry.seq[entry.seqCount++] = DecimalValue(token);
 }
 
+void LoadCountdownsOf(int16_t m) {
+    ModuleEntry& module = PlayedEntry(m);
+    char def[kCountdownSlots * 8] = "";
+    int length = 0;
+    for (int16_t value : module.countdowns)
+        length += wsprintfn(def + length, sizeof def - static_cast<size_t>(length), "%d,", value);
+    char text[100];
+    GetPrivateProfileString(kSettingsSection, ModuleSettingsKey(m).c_str(), def, text, sizeof text, iniPath);
+    char token[100];
+    const char* p = text;
+    for (int j = 0; j < kCountdownSlots && NextToken(p, ",", token, sizeof token); ++j)
+        module.countdowns[j] = DecimalValue(token);
+}
+
+// The modules of the user's own first, since their countdowns are stored
+// under keys of their own.
 void LoadModuleCountdowns() {
-    for (ModuleEntry& module : ModuleTable) {
-        char def[kCountdownSlots * 8] = "";
-        int length = 0;
-        for (int16_t value : module.countdowns)
-            length += wsprintfn(def + length, sizeof def - static_cast<size_t>(length), "%d,", value);
-        char text[100];
-        GetPrivateProfileString(kSettingsSection, module.fileName, def, text, sizeof text, iniPath);
-        char token[100];
-        const char* p = text;
-        for (int j = 0; j < kCountdownSlots && NextToken(p, ",", token, sizeof token); ++j)
-            module.countdowns[j] = DecimalValue(token);
-    }
+    FindUsersModules();
+    for (int16_t m = 0; m < kModuleCount; ++m) LoadCountdownsOf(m);
 }
 
 // Written inside the Settings dialog's profile update, whose end tells a failure.

@@ -31,6 +31,8 @@ bool UpdateAutostart();
 void LoadTimeList();
 void LoadSequence(int16_t i);
 void LoadModuleCountdowns();
+// Module m's countdowns from the settings file, over those its entry holds.
+void LoadCountdownsOf(int16_t m);
 void SaveSequences();
 // Room for the text of a whole sequence: "100,101,...".
 constexpr int kSequenceTextRoom = kSequenceRoom * 7;

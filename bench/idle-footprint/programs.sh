@@ -7,7 +7,7 @@ program_pid=
 program_start() {
     local name=$1 dir=$2
     case $name in
-    kestravoln | kestravoln-tray | kestravoln-gnome)
+    kestravoln | kestravoln-tray | kestravoln-gnome | kestravoln-sway)
         # Its settings file lives beside the executable: a fresh copy of the
         # program's folder is a fresh user.
         mkdir -p "$dir/bin"
@@ -31,14 +31,14 @@ program_settled() {
         for w in $(timeout 20 xdotool search --sync --onlyvisible --pid "$program_pid" 2>/dev/null); do
             xdotool windowactivate --sync "$w" key Return 2>/dev/null
         done ;;
-    kestravoln | kestravoln-tray | kestravoln-gnome)
+    kestravoln | kestravoln-tray | kestravoln-gnome | kestravoln-sway)
         timeout 10 xdotool search --sync --class '^Kestravoln$' >/dev/null ;;
     esac
 }
 
 program_installed() {
     case $1 in
-    kestravoln | kestravoln-gnome) [ -x "$kestravoln_dir/kestravo.exe" ] ;;
+    kestravoln | kestravoln-gnome | kestravoln-sway) [ -x "$kestravoln_dir/kestravo.exe" ] ;;
     kestravoln-tray) [ -x "$kestravoln_dir/kestravo.exe" ] && command -v xfce4-panel >/dev/null ;;
     *) command -v "$1" >/dev/null ;;
     esac

@@ -6,13 +6,19 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "module_names.h"
 #include "platform/kernel/kernel.h"
 
 namespace {
 
-const char* const kModules[] = {"begin.dll", "relax.dll", "quick.dll", "face.dll", "neck.dll", "shldrs.dll",
-                                "wrist.dll", "fingers.dll", "back.dll", "legs.dll", "circ.dll", "end.dll"};
+// The settings keys of the modules: their file names.
+std::vector<std::string> ModuleKeys() {
+    std::vector<std::string> keys;
+    for (const char* name : kModuleNames) keys.push_back(std::string(name) + ".dll");
+    return keys;
+}
 
 class SettingsFile {
 public:
@@ -28,7 +34,7 @@ public:
         put("time", "158");
         put("TimeList", "08:30:00,10:30:00,14:30:00,16:30:00");
         for (const char* key : {"SeqList0", "SeqList1", "SeqList2", "SeqList3"}) put(key, "100,102,105,111");
-        for (const char* module : kModules) put(module, "0,15,15,15,15,15,15,15,15,15,15,15,15,15,15,15,15,15,15,15");
+        for (const std::string& key : ModuleKeys()) put(key.c_str(), "0,15,15,15,15,15,15,15,15,15,15,15,15,15,15,15,15,15,15,15");
         put("new", "0");
         put("version", "1.1");
     }
@@ -45,6 +51,7 @@ private:
 
 void BM_StartupSettingsLoad(benchmark::State& state) {
     const SettingsFile file;
+    const std::vector<std::string> moduleKeys = ModuleKeys();
     char buf[256];
     for (auto _ : state) {
         int sum = 0;
@@ -54,7 +61,8 @@ void BM_StartupSettingsLoad(benchmark::State& state) {
         sum += GetPrivateProfileString("Kestravoln", "TimeList", "", buf, 250, file.path());
         for (const char* key : {"SeqList0", "SeqList1", "SeqList2", "SeqList3"})
             sum += GetPrivateProfileString("Kestravoln", key, "", buf, 52, file.path());
-        for (const char* module : kModules) sum += GetPrivateProfileString("Kestravoln", module, "", buf, 100, file.path());
+        for (const std::string& key : moduleKeys)
+            sum += GetPrivateProfileString("Kestravoln", key.c_str(), "", buf, 100, file.path());
         benchmark::DoNotOptimize(sum);
     }
 }

@@ -75,6 +75,9 @@ struct Event {
     UINT command = 0;
 };
 
+// Whose keys and clicks the global input events report.
+enum class InputReach { OwnWindows, XPrograms, AllPrograms };
+
 // The program's entry in the desktop's status area.
 struct StatusMenuEntry {
     UINT command = 0;  // 0 with an empty label: a separator
@@ -85,13 +88,21 @@ struct StatusMenuEntry {
     bool operator==(const StatusMenuEntry&) const = default;
 };
 
+// A picture drawn for one size: 0xAARRGGBB, rows top-down.
+struct IconPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+    bool operator==(const IconPicture&) const = default;
+};
+
 struct StatusItem {
-    WindowId window = 0;  // commands go to it; its title is the tooltip's body
+    WindowId window = 0;  // commands go to it
     std::string title;
-    std::string tooltip;  // the tooltip's heading
-    std::vector<uint32_t> icon;  // 0xAARRGGBB, rows top-down
-    int iconWidth = 0;
-    int iconHeight = 0;
+    std::string tooltip;      // the tooltip's heading
+    std::string tooltipText;  // and its text
+    std::string iconName;     // the installed icon's name in the desktop's icon theme; empty: none
+    std::vector<IconPicture> icons;  // the same picture at the sizes hosts draw
     std::vector<StatusMenuEntry> menu;
     UINT activateCommand = 0;  // a click on the item
 };
@@ -102,6 +113,8 @@ struct Notice {
     std::string summary;
     std::string body;
     std::vector<std::pair<UINT, std::string>> actions;
+    std::string iconName;      // as StatusItem's
+    std::string desktopEntry;  // the program's desktop entry, without ".desktop"
 };
 
 class Backend {
@@ -145,13 +158,22 @@ public:
     virtual void SuspendScreenSaver(bool suspend) = 0;
     // System-wide key and button events wanted (Event::Kind::GlobalKey/GlobalButton).
     virtual void WatchGlobalInput(bool watch) = 0;
-    // False when those events come only from the layer's own windows.
-    virtual bool GlobalInputEverywhere() { return true; }
+    // Whose input those events are.
+    virtual InputReach GlobalInputReach() = 0;
+    // What the desktop knows of the user's idle time beyond those events, in
+    // milliseconds on NowMs's clock; nullopt where it cannot tell.
+    // Since any input, pointer motion too (an X server's idle counter):
+    virtual std::optional<uint64_t> InputIdleMs() = 0;
+    // What a compositor's idle notices prove, for input it does not name
+    // (keys, for all the layer knows):
+    virtual std::optional<uint64_t> CompositorIdleMs() = 0;
+    // The idle times the layer compares with: a source that tells only when
+    // idle time crosses a mark (a compositor's idle notices) watches these.
+    virtual void WatchIdle(std::span<const uint64_t> thresholdsMs) = 0;
 
-    // The status item shown (or updated) and removed; where the desktop has
-    // no status area these do nothing.
+    // The status item shown (or updated); where the desktop has no status
+    // area this does nothing.
     virtual void ShowStatusItem(const StatusItem& item) = 0;
-    virtual void RemoveStatusItem() = 0;
     // A notice shown under the given id (a second one with the same id
     // replaces it) and withdrawn.
     virtual void ShowNotice(uint32_t id, const Notice& notice) = 0;

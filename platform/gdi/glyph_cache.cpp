@@ -5,19 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/gdi/cp1252.h"
 #include "platform/gdi/font_face.h"
 
 namespace gdi {
 namespace {
-
-// Bytes are cp1252 text: Latin-1 with typographic marks in 0x80..0x9F.
-constexpr std::array<uint16_t, 32> kHighControls = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
-
-unsigned CodePoint(unsigned char c) { return (c >= 0x80 && c < 0xA0) ? kHighControls[c - 0x80] : c; }
 
 int Round26(long v) { return static_cast<int>((v + 32) >> 6); }
 
@@ -66,7 +58,7 @@ FontFace::~FontFace() {
 void FontFace::Load(unsigned char c) {
     loaded_[c] = true;
     Glyph& g = glyphs_[c];
-    unsigned cp = CodePoint(c);
+    unsigned cp = Cp1252CodePoint(c);
     if (cp < 0x20 || cp == 0x7F) return;  // control characters have no shape and no width
     if (FT_Load_Char(face_, cp, FT_LOAD_DEFAULT) != 0) return;
     FT_GlyphSlot slot = face_->glyph;

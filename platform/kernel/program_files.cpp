@@ -81,6 +81,8 @@ bool ReplaceWholeFile(const std::string& path, std::string_view bytes) {
 
 std::string PerUserProgramDirectory() { return DataHome() + "/" + ProgramName(); }
 
+std::string PerUserModulesDirectory() { return PerUserProgramDirectory() + "/modules"; }
+
 void SetInstalledProgramDirectory(const std::string& dir) { InstalledDirectoryOverride() = dir; }
 
 std::string ProgramFileWritePath(const std::string& path) {

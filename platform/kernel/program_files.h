@@ -35,4 +35,7 @@ void SetInstalledProgramDirectory(const std::string& dir);
 // Where the user's copies live: $XDG_DATA_HOME/<program name>.
 std::string PerUserProgramDirectory();
 
+// Where the user's own modules live: $XDG_DATA_HOME/<program name>/modules.
+std::string PerUserModulesDirectory();
+
 }  // namespace kv

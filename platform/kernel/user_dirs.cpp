@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+
+#include "platform/kernel/program_name.h"
 
 namespace kv {
 namespace {
@@ -27,6 +30,23 @@ std::string ConfigHome() { return AbsoluteVariable("XDG_CONFIG_HOME", HomeDirect
 std::string DataHome() { return AbsoluteVariable("XDG_DATA_HOME", HomeDirectory() + "/.local/share"); }
 
 std::string CacheHome() { return AbsoluteVariable("XDG_CACHE_HOME", HomeDirectory() + "/.cache"); }
+
+std::string InstalledIconName() {
+    const std::string name = ProgramName();
+    std::string dirs = DataHome() + ":";
+    const char* system = std::getenv("XDG_DATA_DIRS");
+    dirs += system && *system ? system : "/usr/local/share:/usr/share";
+    for (size_t from = 0; from <= dirs.size();) {
+        const size_t colon = std::min(dirs.find(':', from), dirs.size());
+        const std::string dir = dirs.substr(from, colon - from);
+        struct stat st;
+        if (!dir.empty() && dir[0] == '/' &&
+            ::stat((dir + "/icons/hicolor/48x48/apps/" + name + ".png").c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            return name;
+        from = colon + 1;
+    }
+    return "";
+}
 
 void MakeDirectories(const std::string& dir) {
     for (size_t slash = dir.find('/', 1);; slash = dir.find('/', slash + 1)) {

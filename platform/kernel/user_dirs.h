@@ -14,6 +14,10 @@ std::string ConfigHome();
 std::string DataHome();
 std::string CacheHome();
 
+// The program's icon name in the desktop's icon theme, where it is installed
+// there ($XDG_DATA_HOME or $XDG_DATA_DIRS/icons/hicolor/48x48/apps); else empty.
+std::string InstalledIconName();
+
 // Makes every missing level of dir, each private to the user.
 void MakeDirectories(const std::string& dir);
 

@@ -5,6 +5,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/kernel/layer_state.h"
+#include "platform/user/idle.h"
 #include "platform/user/user.h"
 
 namespace user {
@@ -23,8 +24,8 @@ static std::vector<HOOKPROC>* Chain(int id) {
     return nullptr;
 }
 
-static void UpdateWatch() {
-    backend::Current().WatchGlobalInput(!keyboardChain.empty() || !mouseChain.empty());
+void UpdateGlobalWatch() {
+    backend::Current().WatchGlobalInput(!keyboardChain.empty() || !mouseChain.empty() || WatchesIdle());
 }
 
 void CallKeyboardHooks(WPARAM vk, LPARAM keyData) {
@@ -42,7 +43,7 @@ HOOKPROC SetWindowsHook(int id, HOOKPROC proc) {
     if (!chain || !proc) return nullptr;
     HOOKPROC previous = chain->empty() ? nullptr : chain->front();
     chain->insert(chain->begin(), proc);
-    user::UpdateWatch();
+    user::UpdateGlobalWatch();
     return previous;
 }
 
@@ -52,11 +53,18 @@ BOOL UnhookWindowsHook(int id, HOOKPROC proc) {
     auto it = std::find(chain->begin(), chain->end(), proc);
     if (it == chain->end()) return FALSE;
     chain->erase(it);
-    user::UpdateWatch();
+    user::UpdateGlobalWatch();
     return TRUE;
 }
 
-BOOL SystemWideHooks() { return backend::Current().GlobalInputEverywhere() ? TRUE : FALSE; }
+UINT GetHookReach() {
+    switch (backend::Current().GlobalInputReach()) {
+    case backend::InputReach::OwnWindows: return HOOKS_OWN_WINDOWS;
+    case backend::InputReach::XPrograms: return HOOKS_X_PROGRAMS;
+    case backend::InputReach::AllPrograms: break;
+    }
+    return HOOKS_ALL_PROGRAMS;
+}
 
 LRESULT DefHookProc(int code, WPARAM wParam, LPARAM lParam, HOOKPROC* next) {
     if (!next || !*next) return 0;

@@ -7,5 +7,7 @@ namespace user {
 
 void CallKeyboardHooks(WPARAM vk, LPARAM keyData);
 void CallMouseHooks(UINT message, const MOUSEHOOKSTRUCT& data);
+// Keys and buttons elsewhere are watched while a hook or an idle mark wants them.
+void UpdateGlobalWatch();
 
 }  // namespace user

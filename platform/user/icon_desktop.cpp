@@ -70,6 +70,15 @@ bool IconPixels(HICON icon, std::vector<uint32_t>& argb, int& width, int& height
     return true;
 }
 
+bool IconPixelsAsDrawn(HICON icon, std::vector<uint32_t>& argb, int& width, int& height) {
+    const res::Image* img = res::IconImage(icon);
+    if (!img) return false;
+    argb = ToArgb(*img);
+    width = img->width;
+    height = img->height;
+    return true;
+}
+
 // The program's own picture at the launcher's sizes, icons named
 // "DESKTOP48" and so on in its resources, so that a desktop showing large
 // icons shows the picture of the menu rather than the small face scaled up.

@@ -7,6 +7,7 @@
 #include "platform/kernel/layer_state.h"
 #include "platform/user/focus.h"
 #include "platform/user/hooks.h"
+#include "platform/user/idle.h"
 #include "platform/user/painting.h"
 #include "platform/user/queue.h"
 #include "platform/user/user.h"
@@ -172,20 +173,27 @@ void HandleEvent(const backend::Event& device) {
     const backend::Event e = ToLogical(device);
     switch (e.kind) {
     case K::KeyDown:
+        NoteKey();
         keyDown[e.vk & 0xFF] = true;
         PostKey(e, false);
         break;
     case K::KeyUp:
+        NoteKey();
         keyDown[e.vk & 0xFF] = false;
         PostKey(e, true);
         break;
     case K::ButtonDown:
     case K::ButtonUp:
+        NoteInput();
         keyDown[ButtonKey(e.button)] = e.kind == K::ButtonDown;
         if (UINT m = ButtonMessage(e.button, e.kind == K::ButtonUp)) PostMouse(e, m);
         break;
-    case K::Motion: PostMouse(e, WM_MOUSEMOVE); break;
+    case K::Motion:
+        NoteInput();
+        PostMouse(e, WM_MOUSEMOVE);
+        break;
     case K::Wheel: {
+        NoteInput();
         HWND target = GetFocus();
         if (AcceptsInput(target))
             Post(MSG{target, WM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<WORD>(e.delta * 120)) << 16, 0,
@@ -208,9 +216,11 @@ void HandleEvent(const backend::Event& device) {
         if (Window* w = WindowOfEvent(e)) MarkDamaged(*w, RECT{0, 0, w->surface.width, w->surface.height});
         break;
     case K::GlobalKey:
+        NoteKey();
         CallKeyboardHooks(e.vk, KeyData(0, e.alt, false, e.up));
         break;
     case K::GlobalButton:
+        NoteInput();
         if (UINT m = ButtonMessage(e.button, e.up)) {
             MOUSEHOOKSTRUCT data{{e.x, e.y}, nullptr, 0, 0};
             CallMouseHooks(m, data);

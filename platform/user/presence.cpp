@@ -1,6 +1,8 @@
 #include "platform/user/presence.h"
 
 #include "platform/backend/backend.h"
+#include "platform/kernel/program_name.h"
+#include "platform/kernel/user_dirs.h"
 #include "platform/user/menu.h"
 #include "platform/user/window.h"
 
@@ -35,14 +37,18 @@ BOOL SetStatusItem(const STATUSITEM* item) {
     s.window = IdOf(item->hwnd);
     s.title = item->title ? item->title : "";
     s.tooltip = item->tooltip ? item->tooltip : "";
-    if (item->hIcon) user::IconPixels(item->hIcon, s.icon, s.iconWidth, s.iconHeight);
+    s.tooltipText = item->tooltipText ? item->tooltipText : "";
+    s.iconName = kv::InstalledIconName();
+    for (HICON icon : item->hIcon) {
+        backend::IconPicture picture;
+        if (icon && user::IconPixelsAsDrawn(icon, picture.pixels, picture.width, picture.height))
+            s.icons.push_back(std::move(picture));
+    }
     s.menu = MenuEntries(item->hMenu, item->checkCommand);
     s.activateCommand = item->activateCommand;
     backend::Current().ShowStatusItem(s);
     return TRUE;
 }
-
-void RemoveStatusItem() { backend::Current().RemoveStatusItem(); }
 
 BOOL ShowNotice(UINT id, const NOTICE* notice) {
     if (!notice || !user::Find(notice->hwnd)) return FALSE;
@@ -50,6 +56,8 @@ BOOL ShowNotice(UINT id, const NOTICE* notice) {
     n.window = IdOf(notice->hwnd);
     n.summary = notice->summary ? notice->summary : "";
     n.body = notice->body ? notice->body : "";
+    n.iconName = kv::InstalledIconName();
+    n.desktopEntry = kv::ProgramName();
     for (int i = 0; i < NOTICE_ACTIONS; ++i)
         if (notice->actionCommand[i] && notice->actionText[i])
             n.actions.emplace_back(notice->actionCommand[i], notice->actionText[i]);

@@ -4,20 +4,24 @@
 
 #include "platform/types.h"
 
+constexpr int STATUSITEM_ICONS = 5;
+
 struct STATUSITEM {
     HWND hwnd;              // receives the commands as WM_COMMAND
-    HICON hIcon;
+    HICON hIcon[STATUSITEM_ICONS];  // the picture drawn for each size hosts draw; 0: none
     LPCSTR title;
-    LPCSTR tooltip;         // the heading; the window's caption is the body
+    LPCSTR tooltip;         // the heading
+    LPCSTR tooltipText;     // the text under it; hosts are told when it changes
     HMENU hMenu;            // a popup menu: its item ids are the commands
     UINT activateCommand;   // sent for a click on the item
     UINT checkCommand;      // the menu item shown with a check box, checked or not
 };
 
 // Shows the item, or brings a shown one up to date (call it again after
-// changing the menu). Where the desktop has no status area nothing shows.
+// changing the menu or the tooltip). Where the desktop has no status area
+// nothing shows. Where the program's icon is installed in the desktop's icon
+// theme, hosts are offered its name as well.
 BOOL SetStatusItem(const STATUSITEM* item);
-void RemoveStatusItem();
 
 constexpr int NOTICE_ACTIONS = 2;
 
@@ -36,3 +40,17 @@ void WithdrawNotice(UINT id);
 
 // TRUE while the active window is another program's and fullscreen.
 BOOL IsOtherWindowFullscreen();
+
+// How long the user has been away from the keyboard and the pointer:
+// milliseconds on the tick clock since the last input anywhere on the
+// desktop that the layer can see (keys elsewhere while a hook is installed
+// or a threshold is set). IDLE_ANY counts every key, click and pointer
+// motion; IDLE_KEYS counts keys, and also activity that a source reports
+// without saying what it was (a compositor's word that the user is active).
+// Any other value gives 0.
+enum { IDLE_KEYS = 1, IDLE_ANY = 2 };
+DWORD GetUserIdleTime(UINT what);
+// The idle time the program compares GetUserIdleTime(what) with, 0 for none.
+// Some desktops tell idle time only when it crosses such a mark: there the
+// answer is exact at the marks set and between them the least time proven.
+BOOL SetUserIdleThreshold(UINT what, DWORD ms);

@@ -99,6 +99,8 @@ void ShowCursorOnDesktop(uint32_t windowId, HCURSOR cursor);
 // The icon's 0xAARRGGBB pixels at the screen's scale, transparent where its
 // mask is set.
 bool IconPixels(HICON icon, std::vector<uint32_t>& argb, int& width, int& height);
+// The same at the icon's own size, for pictures drawn for the size they are shown at.
+bool IconPixelsAsDrawn(HICON icon, std::vector<uint32_t>& argb, int& width, int& height);
 
 // Painting bookkeeping
 void InvalidateWhole(Window& w, bool erase, bool children);

@@ -35,10 +35,16 @@ bus_has() {
         org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | grep -q 'boolean true'
 }
 
-# item_name: the program's status item name on the bus, empty when none.
+# item_name: the program's name on the bus (its connection's unique name,
+# under which its item registers), empty when it has none.
 item_name() {
-    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-        org.freedesktop.DBus.ListNames 2>/dev/null | grep -o 'org.kde.StatusNotifierItem-[0-9]*-1' | head -1
+    local name pid
+    for name in $(dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.ListNames 2>/dev/null | grep -o '":[0-9.]*"' | tr -d '"'); do
+        pid=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+            org.freedesktop.DBus.GetConnectionUnixProcessID "string:$name" 2>/dev/null | awk '/uint32/ {print $2}')
+        [ "$pid" = "$program_pid" ] && { echo "$name"; return; }
+    done
 }
 
 # registered: the items the watcher knows.

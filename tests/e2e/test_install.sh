@@ -7,7 +7,8 @@ trap 'chmod -R u+w "$tmp"; rm -rf "$tmp"; e2e_stop_started' EXIT
 prefix=$tmp/prefix
 cmake --install "$E2E_BUILD" --prefix "$prefix" >"$E2E_OUT/install.log" 2>&1 || fail "cmake --install (see install.log)"
 dir=$prefix/lib/kestravoln
-for m in begin relax quick face neck shldrs wrist fingers back legs circ end; do
+modules=$(grep -E '^[a-z0-9]+$' "$E2E_HERE/../../modules/names.txt") || fail "no module names"
+for m in $modules; do
     [ -f "$dir/$m.dll" ] || fail "module $m.dll not installed"
 done
 [ -f "$dir/kestravo.hlp" ] || fail "help file not installed"

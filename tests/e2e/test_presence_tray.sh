@@ -27,13 +27,30 @@ registered | grep -q "$name/StatusNotifierItem" || fail "not registered with the
 sleep 1
 png=$E2E_OUT/tray.png
 xwd -root | convert xwd:- -crop 64x32+0+0 "png:$png"
-# The program's icon is a yellow face: the tray shows yellow where nothing else is.
-yellow=$(convert "$png" -crop 32x32+0+0 -fx '(r>0.8&&g>0.8&&b<0.3)?1:0' -format '%[fx:round(mean*w*h)]' info:)
-[ "$yellow" -ge 20 ] || fail "no icon in the tray ($yellow yellow pixels, see $png)"
+# The program's icon is a light blue tile: the tray shows it where nothing else is.
+tile=$(convert "$png" -crop 32x32+0+0 -fx '(abs(r-0.81)<0.06&&abs(g-0.89)<0.06&&abs(b-0.95)<0.05)?1:0' \
+    -format '%[fx:round(mean*w*h)]' info:)
+[ "$tile" -ge 100 ] || fail "no icon in the tray ($tile pixels of its tile, see $png)"
 
+# The tooltip says when the next break comes, from the first answer on.
 tip=$(gdbus call --session --dest "$name" --object-path /StatusNotifierItem \
     --method org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierItem ToolTip)
-[[ $tip =~ \'Next\ Break:\ 01:5[0-9]:[0-9]{2}\' ]] || fail "tooltip: $tip"
+[[ $tip =~ \'Next\ break\ at\ [0-9]{1,2}:[0-9]{2}[^\']*\ \(in\ (2\ h|1\ h\ 5[89]\ min)\)\' ]] || fail "tooltip: $tip"
+# Hovering shows it: the heading and the line under it (a heading alone is
+# one line, 45 pixels high with its margins, two lines 62).
+xdotool mousemove $((icon_x - 2)) $((icon_y - 2)) sleep 0.2 mousemove $icon_x $icon_y
+tipsize=0x0
+for _ in $(seq 30); do
+    tipsize=$(xwininfo -root -tree | sed -n 's/.*"wrapper-2.0": ("wrapper-2.0" "Wrapper-2.0")  *\([0-9]*x[0-9]*\)+.*/\1/p' |
+        sort -t x -k 2 -n | tail -1)
+    [ "${tipsize#*x}" -ge 55 ] 2>/dev/null && break
+    sleep 0.1
+done
+sleep 0.3
+xwd -root | convert xwd:- -crop 400x100+0+0 "png:$E2E_OUT/tooltip.png"
+echo "tooltip $tipsize"
+[ "${tipsize#*x}" -ge 55 ] 2>/dev/null || fail "no tooltip with a line under its heading (${tipsize:-none}, see $E2E_OUT/tooltip.png)"
+xdotool mousemove 500 400
 
 # The tray's menu, by its mnemonics: Snooze moves the break five minutes on.
 # A menu that was not up yet when the key came is opened again.

@@ -27,6 +27,7 @@ Program::Program(const std::string& ini, int hour, int minute, int second, int s
     }
     if (!ini.empty()) std::ofstream(dir_ / "kestravo.ini") << ini;
     setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
     // The 12-hour clock with "am" and "pm", whatever the machine's locale says.
     fs::create_directories(dir_ / "config/kestravoln");
     std::ofstream(dir_ / "config/kestravoln/system.ini") << "[intl]\niTime=0\ns1159=am\ns2359=pm\n";

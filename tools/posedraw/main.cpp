@@ -14,29 +14,6 @@
 
 using namespace posedraw;
 
-namespace {
-
-// Reduces the picture to what its resource will hold, so the file shows
-// exactly what the program will show.
-void Reduce(Image& image, const std::string& output) {
-    if (output != "vga16" && output != "mono") return;
-    for (int y = 0; y < image.Height(); ++y) {
-        for (int x = 0; x < image.Width(); ++x) {
-            Rgb c = image.At(x, y);
-            double alpha = image.AlphaAt(x, y) >= 0.5 ? 1 : 0;
-            if (output == "vga16") {
-                c = NearestStandardColour(c);
-            } else {
-                double v = 0.299 * c.r + 0.587 * c.g + 0.114 * c.b >= 128 ? 255 : 0;
-                c = {v, v, v};
-            }
-            image.Set(x, y, c, alpha);
-        }
-    }
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: posedraw SCENE OUTDIR\n");
@@ -68,7 +45,7 @@ int main(int argc, char** argv) {
     for (const auto& frame : scene->frames) {
         for (int zoom : {1, 2}) {
             Image image = RenderFrame(*scene, frame, font, zoom);
-            Reduce(image, scene->output);
+            ReduceToOutput(image, scene->output);
             std::string suffix = zoom == 1 ? ".png" : "@2x.png";
             auto path = outDir / (scenePath.stem().string() + "-" + frame.name + suffix);
             if (!WritePng(path.string(), image, alpha)) {

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -13,6 +14,18 @@ static unsigned char Byte(double v) {
     return static_cast<unsigned char>(std::lround(std::fmin(255.0, std::fmax(0.0, v))));
 }
 
+std::vector<uint8_t> RgbaBytes(const Image& image) {
+    std::vector<uint8_t> bytes;
+    bytes.reserve(static_cast<size_t>(image.Width()) * image.Height() * 4);
+    for (int y = 0; y < image.Height(); ++y) {
+        for (int x = 0; x < image.Width(); ++x) {
+            const Rgb p = image.At(x, y);
+            for (double v : {p.r, p.g, p.b, image.AlphaAt(x, y) * 255}) bytes.push_back(Byte(v));
+        }
+    }
+    return bytes;
+}
+
 bool WritePng(const std::string& path, const Image& image, bool withAlpha) {
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
     if (!file) return false;
@@ -22,7 +35,8 @@ bool WritePng(const std::string& path, const Image& image, bool withAlpha) {
         png_destroy_write_struct(&png, nullptr);
         return false;
     }
-    int channels = withAlpha ? 4 : 3;
+    const int channels = withAlpha ? 4 : 3;
+    const std::vector<uint8_t> rgba = RgbaBytes(image);
     std::vector<unsigned char> row(static_cast<size_t>(image.Width()) * channels);
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
@@ -34,12 +48,8 @@ bool WritePng(const std::string& path, const Image& image, bool withAlpha) {
     png_write_info(png, info);
     for (int y = 0; y < image.Height(); ++y) {
         for (int x = 0; x < image.Width(); ++x) {
-            Rgb p = image.At(x, y);
-            unsigned char* out = &row[static_cast<size_t>(x) * channels];
-            out[0] = Byte(p.r);
-            out[1] = Byte(p.g);
-            out[2] = Byte(p.b);
-            if (withAlpha) out[3] = Byte(image.AlphaAt(x, y) * 255);
+            const uint8_t* in = &rgba[(static_cast<size_t>(y) * image.Width() + x) * 4];
+            std::copy(in, in + channels, &row[static_cast<size_t>(x) * channels]);
         }
         png_write_row(png, row.data());
     }

@@ -431,6 +431,23 @@ Projector MakeProjector(const Frame& frame, const Dimensions& size) {
     return p;
 }
 
+void ReduceToOutput(Image& image, const std::string& output) {
+    if (output != "vga16" && output != "mono") return;
+    for (int y = 0; y < image.Height(); ++y) {
+        for (int x = 0; x < image.Width(); ++x) {
+            Rgb c = image.At(x, y);
+            double alpha = image.AlphaAt(x, y) >= 0.5 ? 1 : 0;
+            if (output == "vga16") {
+                c = NearestStandardColour(c);
+            } else {
+                double v = 0.299 * c.r + 0.587 * c.g + 0.114 * c.b >= 128 ? 255 : 0;
+                c = {v, v, v};
+            }
+            image.Set(x, y, c, alpha);
+        }
+    }
+}
+
 Rgb NearestStandardColour(Rgb c) {
     static const std::array<Rgb, 16> kStandard{{{0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
                                                 {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {192, 192, 192},

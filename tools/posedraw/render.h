@@ -33,6 +33,10 @@ Projector MakeProjector(const Frame& frame, const Dimensions& size = {});
 // screens of that many device pixels per pixel.
 Image RenderFrame(const Scene& scene, const Frame& frame, Font& font, double zoom = 1);
 
+// Reduces the picture to what the scene's output ("vga16", "mono") keeps,
+// so a file shows exactly what the program will show; others stay as drawn.
+void ReduceToOutput(Image& image, const std::string& output);
+
 // The colour reduction of the "vga16" output: nearest of the 16 standard
 // colours, first on a tie.
 Rgb NearestStandardColour(Rgb colour);

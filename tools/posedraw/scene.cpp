@@ -22,6 +22,20 @@ struct Pending {
     std::optional<std::string> eyes, mouth;
 };
 
+// The words the drawing knows: props, the parts a highlight names, faces.
+const std::set<std::string> kProps{"chair", "desk", "keyboard", "monitor", "shadow"};
+const std::set<std::string> kParts{"ankle", "arm",     "back",  "calf", "eyes",  "face",     "fingers",
+                                   "foot",  "forearm", "hand",  "head", "hips",  "leg",      "neck",
+                                   "shin",  "shoulders", "thigh", "upperarm", "wrist"};
+const std::set<std::string> kEyes{"closed", "down", "left", "open", "right", "squeeze", "up", "wide"};
+const std::set<std::string> kMouths{"open", "rest", "smile", "tight"};
+
+std::string Listed(const std::set<std::string>& words) {
+    std::string text;
+    for (const std::string& word : words) text += (text.empty() ? "" : ", ") + word;
+    return text;
+}
+
 std::vector<std::string> Split(const std::string& line) {
     std::istringstream in(line);
     std::vector<std::string> words;
@@ -76,6 +90,10 @@ private:
     bool Fail(const std::string& message) {
         error_ = {line_, message};
         return false;
+    }
+
+    bool UnknownJoint(const std::string& key) {
+        return Fail("unknown joint: " + key + "; pose-format.md lists the joints");
     }
 
     bool Numbers(const std::vector<std::string>& w, size_t from, size_t count, std::vector<double>& out) {
@@ -153,10 +171,15 @@ private:
             auto& list = key == "props" ? f.props : f.frontProps;
             list.assign(w.begin() + 1, w.end());
             if (list.size() == 1 && list[0] == "none") list.clear();
+            for (const std::string& prop : list)
+                if (!kProps.count(prop)) return Fail("unknown prop " + prop + "; the props are " + Listed(kProps) + ", or none");
             return true;
         }
         if (key == "highlight") {
             f.highlights.assign(w.begin() + 1, w.end());
+            for (const std::string& part : f.highlights)
+                if (!kParts.count(part.ends_with(".l") || part.ends_with(".r") ? part.substr(0, part.size() - 2) : part))
+                    return Fail("unknown part " + part + "; the parts are " + Listed(kParts) + ", each with .l or .r for one side");
             return true;
         }
         if (key == "arrow" || key == "arrow2") {
@@ -173,7 +196,8 @@ private:
         if (key == "back") return ShapeStatement({w.begin() + 1, w.end()}, true);
         if (key == "rect" || key == "circle" || key == "line" || key == "poly") return ShapeStatement(w, false);
         if (key == "eyes" || key == "mouth") {
-            if (w.size() != 2) return Fail("'" + key + "' takes one word");
+            const std::set<std::string>& words = key == "eyes" ? kEyes : kMouths;
+            if (w.size() != 2 || !words.count(w[1])) return Fail("'" + key + "' takes one of " + Listed(words));
             if (pending_.empty())
                 (key == "eyes" ? defaults_.eyes : defaults_.mouth) = w[1];
             else
@@ -181,10 +205,11 @@ private:
             return true;
         }
         double value = 0;
-        if (w.size() != 2 || !Number(w[1], value)) return Fail("unknown statement: " + key);
-        if (pending_.empty()) return SetParameter(defaults_, key, value) || Fail("unknown joint: " + key);
+        if (w.size() != 2 || !Number(w[1], value))
+            return Fail("unknown statement: " + key + "; pose-format.md lists the statements and joints");
+        if (pending_.empty()) return SetParameter(defaults_, key, value) || UnknownJoint(key);
         Pose probe;
-        if (!SetParameter(probe, key, value)) return Fail("unknown joint: " + key);
+        if (!SetParameter(probe, key, value)) return UnknownJoint(key);
         pending_.back().sets.emplace_back(key, value);
         return true;
     }

@@ -3,7 +3,6 @@
 #include <strings.h>
 
 #include <cctype>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -259,22 +258,18 @@ private:
         fs::path path = source_.Locate(name, fileTok.file);
         if (path.empty()) Fail(fileTok, "picture not found: " + name);
         source_.AddDependency(path);
-        std::ifstream in(path, std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         Rgba rgba;
         res::Image image;
         std::string error;
-        if (!DecodePng(bytes, rgba, error) || !ConvertPicture(rgba, static_cast<int>(depth), keepMask, image, error))
-            Fail(fileTok, name + ": " + error);
-        fs::path largePath = path.parent_path() / (path.stem().string() + "@2x" + path.extension().string());
+        if (!ReadPngFile(path, rgba, error)) Fail(fileTok, error);
+        if (!ConvertPicture(rgba, static_cast<int>(depth), keepMask, image, error)) Fail(fileTok, name + ": " + error);
+        fs::path largePath = LargePicturePath(path);
         if (fs::exists(largePath)) {
             source_.AddDependency(largePath);
-            std::ifstream largeIn(largePath, std::ios::binary);
-            std::vector<uint8_t> largeBytes((std::istreambuf_iterator<char>(largeIn)), std::istreambuf_iterator<char>());
             Rgba big;
             large.emplace();
-            if (!DecodePng(largeBytes, big, error) ||
-                !ConvertPicture(big, static_cast<int>(depth), keepMask, *large, error))
+            if (!ReadPngFile(largePath, big, error)) Fail(fileTok, error);
+            if (!ConvertPicture(big, static_cast<int>(depth), keepMask, *large, error))
                 Fail(fileTok, largePath.filename().string() + ": " + error);
             if (large->width != 2 * image.width || large->height != 2 * image.height)
                 Fail(fileTok, largePath.filename().string() + " must be twice the size of " + name);

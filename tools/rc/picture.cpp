@@ -2,6 +2,8 @@
 
 #include <png.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include "platform/kernel/container_format.h"
@@ -45,6 +47,22 @@ bool DecodePng(std::span<const uint8_t> file, Rgba& out, std::string& error) {
         return false;
     }
     return true;
+}
+
+bool ReadPngFile(const std::filesystem::path& path, Rgba& out, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.eof() && !in) {
+        error = path.filename().string() + ": cannot be read";
+        return false;
+    }
+    if (DecodePng(bytes, out, error)) return true;
+    error = path.filename().string() + ": " + error;
+    return false;
+}
+
+std::filesystem::path LargePicturePath(const std::filesystem::path& path) {
+    return path.parent_path() / (path.stem().string() + "@2x" + path.extension().string());
 }
 
 namespace {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <vector>
@@ -21,6 +22,10 @@ constexpr uint64_t kMaxPicturePixels = 1u << 22;
 
 // False with a reason for anything that is not a readable PNG.
 bool DecodePng(std::span<const uint8_t> file, Rgba& out, std::string& error);
+// The same for a file; the reason starts with the file's name.
+bool ReadPngFile(const std::filesystem::path& path, Rgba& out, std::string& error);
+// Where the same picture at twice the size lies: <name>@2x.png beside it.
+std::filesystem::path LargePicturePath(const std::filesystem::path& path);
 
 // depth is 1, 4, 8 or 24; keepMask makes the alpha a transparency mask.
 bool ConvertPicture(const Rgba& in, int depth, bool keepMask, res::Image& out, std::string& error);

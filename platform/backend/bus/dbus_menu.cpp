@@ -2,6 +2,8 @@
 // level, item ids 1..n for the entries in order, root 0.
 #include <systemd/sd-bus.h>
 
+#include <vector>
+
 #include "platform/backend/bus/presence.h"
 
 namespace bus {
@@ -93,15 +95,19 @@ struct Presence::Menu {
         });
     }
 
+    // Each entry of the menu is answered once, however often it is asked
+    // for: the answer is never larger than the menu.
     static int GetGroupProperties(sd_bus_message* m, void* userdata, sd_bus_error*) {
         const Presence& p = Of(userdata);
         const int32_t* ids = nullptr;
         size_t bytes = 0;
         if (int r = sd_bus_message_read_array(m, 'i', reinterpret_cast<const void**>(&ids), &bytes); r < 0) return r;
+        std::vector<bool> answered(p.item_ ? p.item_->menu.size() + 1 : 1);
         return Reply(m, [&](sd_bus_message* reply) {
             int r = sd_bus_message_open_container(reply, 'a', "(ia{sv})");
             for (size_t i = 0; r >= 0 && i < bytes / sizeof *ids; ++i) {
-                if (ids[i] != 0 && !Entry(p, ids[i])) continue;
+                if ((ids[i] != 0 && !Entry(p, ids[i])) || answered[static_cast<size_t>(ids[i])]) continue;
+                answered[static_cast<size_t>(ids[i])] = true;
                 if ((r = sd_bus_message_open_container(reply, 'r', "ia{sv}")) < 0 ||
                     (r = sd_bus_message_append(reply, "i", ids[i])) < 0 ||
                     (r = AppendProperties(reply, p, ids[i])) < 0)
@@ -117,9 +123,12 @@ struct Presence::Menu {
         return sd_bus_error_set(error, SD_BUS_ERROR_NOT_SUPPORTED, "use GetGroupProperties");
     }
 
-    static void Clicked(Presence& p, int id) {
-        if (const backend::StatusMenuEntry* e = Entry(p, id); e && e->command && e->enabled)
-            p.push_({.kind = backend::Event::Kind::Command, .window = p.item_->window, .command = e->command});
+    // Whether the click was on an entry that gives a command.
+    static bool Clicked(Presence& p, int id) {
+        const backend::StatusMenuEntry* e = Entry(p, id);
+        if (!e || !e->command || !e->enabled) return false;
+        p.PushCommand(p.item_->window, e->command);
+        return true;
     }
 
     static int ReadEvent(sd_bus_message* m, int32_t& id, const char*& type) {
@@ -136,13 +145,16 @@ struct Presence::Menu {
         return sd_bus_reply_method_return(m, "");
     }
 
+    // A group gives one command at most, its first click: a host sends one
+    // click at a time, and a burst must not open dialog after dialog.
     static int EventGroup(sd_bus_message* m, void* userdata, sd_bus_error*) {
+        bool clicked = false;
         int r = sd_bus_message_enter_container(m, 'a', "(isvu)");
         while (r > 0 && (r = sd_bus_message_enter_container(m, 'r', "isvu")) > 0) {
             int32_t id = 0;
             const char* type = nullptr;
             if ((r = ReadEvent(m, id, type)) < 0 || (r = sd_bus_message_exit_container(m)) < 0) return r;
-            if (std::string(type) == "clicked") Clicked(Of(userdata), id);
+            if (!clicked && std::string(type) == "clicked") clicked = Clicked(Of(userdata), id);
             r = 1;
         }
         if (r < 0) return r;

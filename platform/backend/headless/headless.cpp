@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/backend/idle_watches.h"
 #include "platform/kernel/layer_state.h"
 #include "platform/user/queue.h"
 #include "platform/user/user.h"
@@ -79,6 +80,54 @@ void HeadlessBackend::InjectCommand(backend::WindowId window, UINT command, uint
     e.window = window;
     e.command = command;
     Inject(e, atMs);
+}
+
+static void InsertSorted(std::vector<uint64_t>& times, uint64_t at) {
+    times.insert(std::upper_bound(times.begin(), times.end(), at), at);
+}
+
+// The latest of times at or before now, or from when none is.
+static uint64_t LatestBy(const std::vector<uint64_t>& times, uint64_t now, uint64_t from) {
+    auto it = std::upper_bound(times.begin(), times.end(), now);
+    return it == times.begin() ? from : std::max(from, *(it - 1));
+}
+
+void HeadlessBackend::InjectPointerMotion(uint64_t atMs) { InsertSorted(motion_, std::max(atMs, now_)); }
+
+void HeadlessBackend::InjectCompositorActivity(uint64_t atMs) {
+    InsertSorted(compositorActivity_, std::max(atMs, now_));
+}
+
+void HeadlessBackend::WatchIdle(std::span<const uint64_t> thresholdsMs) {
+    idleMarks.assign(thresholdsMs.begin(), thresholdsMs.end());
+    watchedSince_ = now_;
+}
+
+std::optional<uint64_t> HeadlessBackend::InputIdleMs() {
+    if (!seesPointerMotion) return std::nullopt;
+    return now_ - LatestBy(motion_, now_, 0);
+}
+
+// The compositor is played in full: its notices, sent at the times it
+// would send them, go through the watches a desktop backend keeps.
+std::optional<uint64_t> HeadlessBackend::CompositorIdleMs() {
+    if (!compositorNotices) return std::nullopt;
+    backend::IdleWatches watches;
+    watches.Reset(idleMarks);
+    uint64_t lastInput = watchedSince_;
+    auto noticesUntil = [&](uint64_t t) {
+        for (size_t i = 0; i < watches.Count(); ++i)
+            if (t - lastInput >= watches.Mark(i)) watches.Idled(i, lastInput + watches.Mark(i));
+    };
+    for (uint64_t at : compositorActivity_) {
+        if (at > now_) break;
+        if (at < watchedSince_) continue;
+        noticesUntil(at);
+        if (watches.AnyIdle()) watches.Resumed();
+        lastInput = at;
+    }
+    noticesUntil(now_);
+    return watches.IdleMs(now_);
 }
 
 void HeadlessBackend::ShowStatusItem(const backend::StatusItem& item) {

@@ -62,7 +62,18 @@ public:
     int beeps = 0;
     bool screenSaverSuspended = false;
     bool watchingGlobalInput = false;
-    bool globalInputEverywhere = true;  // false plays a desktop without system-wide input
+    backend::InputReach inputReach = backend::InputReach::AllPrograms;  // whose keys the global events are
+    // Pointer motion anywhere on the desktop at atMs, as an X server's idle
+    // counter sees it; with seesPointerMotion false the desktop has none.
+    void InjectPointerMotion(uint64_t atMs);
+    bool seesPointerMotion = true;
+    // Input that only the compositor sees (keys in a Wayland program) at
+    // atMs. With compositorNotices it tells of it as a compositor does: an
+    // idle notice when a watched mark's time has passed without input, and
+    // "active" at the next input.
+    void InjectCompositorActivity(uint64_t atMs);
+    bool compositorNotices = false;
+    std::vector<uint64_t> idleMarks;  // what the layer asked to be watched
     uint64_t waits = 0;  // how often the layer blocked
     // The status item and the notices as the program last set them.
     std::optional<backend::StatusItem> statusItem;
@@ -94,9 +105,11 @@ public:
     void Beep() override { ++beeps; }
     void SuspendScreenSaver(bool suspend) override { screenSaverSuspended = suspend; }
     void WatchGlobalInput(bool watch) override { watchingGlobalInput = watch; }
-    bool GlobalInputEverywhere() override { return globalInputEverywhere; }
+    backend::InputReach GlobalInputReach() override { return inputReach; }
+    void WatchIdle(std::span<const uint64_t> thresholdsMs) override;
+    std::optional<uint64_t> InputIdleMs() override;
+    std::optional<uint64_t> CompositorIdleMs() override;
     void ShowStatusItem(const backend::StatusItem& item) override;
-    void RemoveStatusItem() override { statusItem.reset(); }
     void ShowNotice(uint32_t id, const backend::Notice& notice) override;
     void WithdrawNotice(uint32_t id) override { notices.erase(id); }
     bool OtherWindowFullscreen() override { return otherWindowFullscreen; }
@@ -111,6 +124,9 @@ private:
     SIZE screen_;
     int scale_ = 1;
     std::deque<Scheduled> script_;
+    std::vector<uint64_t> motion_;              // sorted
+    std::vector<uint64_t> compositorActivity_;  // sorted
+    uint64_t watchedSince_ = 0;                 // when the marks were last set
     std::map<backend::WindowId, WindowState> windows_;
 };
 

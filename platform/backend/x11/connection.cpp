@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <span>
 
+#include "platform/backend/x11/session.h"
 #include "platform/backend/x11/x11.h"
 #include "platform/backend/x11/x11_backend.h"
 #include "platform/backend/x11/xlib.h"
@@ -61,6 +63,16 @@ X11Backend::X11Backend(Display* dpy)
     atoms_.Load(dpy);
     if (XShmQueryExtension(dpy)) shmCompletion_ = XShmGetEventBase(dpy) + ShmCompletion;
     global_.Init(dpy, root_);
+    pointer_.Init(dpy, root_);
+    waylandSession_ = IsWaylandSession(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_SESSION_TYPE"));
+    // XWayland shows nothing of what the user does in Wayland programs:
+    // the compositor tells when the user is active, by a Wayland idle
+    // protocol or, in GNOME, by the shell's idle monitor on the bus.
+    if (waylandSession_) {
+        if (const char* display = std::getenv("WAYLAND_DISPLAY")) compositor_.Open(display);
+        shellIdle_ = std::make_unique<bus::IdleMonitor>(bus_, [this] { return NowMs(); });
+        bus_.Open();
+    }
     XSetWindowAttributes attrs{};
     attrs.override_redirect = True;
     attrs.event_mask = PropertyChangeMask;
@@ -126,7 +138,7 @@ void X11Backend::Drain() {
 
 std::optional<backend::Event> X11Backend::Poll() {
     if (queue_.empty()) Drain();
-    if (queue_.empty()) presence_.Process();
+    if (queue_.empty()) bus_.Process();
     return TakeQueued();
 }
 
@@ -148,7 +160,7 @@ std::optional<backend::Event> X11Backend::Wait(std::optional<uint64_t> deadlineM
             continue;
         }
         std::optional<uint64_t> wake = deadlineMs;
-        if (auto bus = presence_.DeadlineMs(); bus && (!wake || *bus < *wake)) wake = bus;
+        if (auto bus = bus_.DeadlineMs(); bus && (!wake || *bus < *wake)) wake = bus;
         if (own && (!wake || *own < *wake)) wake = own;
         int timeout = -1;
         if (wake) {
@@ -157,8 +169,16 @@ std::optional<backend::Event> X11Backend::Wait(std::optional<uint64_t> deadlineM
             timeout = static_cast<int>(std::min<int64_t>((leftUs + 999) / 1000, INT_MAX));
         }
         XFlush(dpy_);
-        pollfd p[2] = {{ConnectionNumber(dpy_), POLLIN, 0}, {presence_.Fd(), presence_.Events(), 0}};
-        if (poll(p, 2, timeout) < 0 && errno != EINTR) return std::nullopt;
+        // The X connection, the bus, the compositor, then the input devices.
+        pollFds_.assign({{ConnectionNumber(dpy_), POLLIN, 0},
+                         {bus_.Fd(), bus_.Events(), 0},
+                         {compositor_.Fd(), compositor_.Events(), 0}});
+        devices_.AddPollFds(pollFds_);
+        if (poll(pollFds_.data(), pollFds_.size(), timeout) < 0 && errno != EINTR) return std::nullopt;
+        if (pollFds_[2].revents) compositor_.Process(pollFds_[2].revents & (POLLIN | POLLHUP | POLLERR));
+        const bool reading = devices_.Reading();
+        devices_.Handle(std::span(pollFds_).subspan(3));
+        if (devices_.Reading() != reading) WatchRawInput();
     }
 }
 

@@ -1,11 +1,15 @@
 // The desktop's bell, screen saver and system-wide input.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/backend/x11/session.h"
 #include "platform/backend/x11/x11_backend.h"
 #include "platform/backend/x11/xlib.h"
 
 namespace x11 {
+
+constexpr const char* kInputDevices = "/dev/input";
 
 void X11Backend::Beep() {
     // The desktop turns the bell into its own alert sound.
@@ -21,19 +25,49 @@ void X11Backend::SuspendScreenSaver(bool suspend) {
     XFlush(dpy_);
 }
 
+backend::InputReach X11Backend::GlobalInputReach() {
+    return ReachOf(waylandSession_, global_.Available(), devices_.Reading());
+}
+
+void X11Backend::WatchIdle(std::span<const uint64_t> thresholdsMs) {
+    compositor_.Watch(thresholdsMs);
+    if (shellIdle_) shellIdle_->Watch(thresholdsMs);
+}
+
+std::optional<uint64_t> X11Backend::CompositorIdleMs() {
+    std::optional<uint64_t> idle = compositor_.IdleMs();
+    if (auto shell = shellIdle_ ? shellIdle_->IdleMs() : std::nullopt) idle = std::min(idle.value_or(*shell), *shell);
+    return idle;
+}
+
+// Where the input devices are read they see every key, an X program's too:
+// the server's raw events would count those twice.
+void X11Backend::WatchRawInput() {
+    global_.Watch(watchingGlobal_ && !devices_.Reading());
+    XFlush(dpy_);
+}
+
 void X11Backend::WatchGlobalInput(bool watch) {
     if (watch == watchingGlobal_) return;
     watchingGlobal_ = watch;
+    if (waylandSession_ && watch) devices_.Open(kInputDevices, true);
+    if (!watch) devices_.Close();
     static bool told = false;
-    if (watch && !global_.Available() && !told) {
+    if (watch && !told) {
         told = true;
-        std::fprintf(stderr,
-                     "%s: the X server has no XInput 2.2: keys and clicks are counted only in this program's own "
-                     "windows\n",
-                     program_invocation_short_name);
+        const backend::InputReach reach = GlobalInputReach();
+        if (reach == backend::InputReach::OwnWindows)
+            std::fprintf(stderr,
+                         "%s: the X server has no XInput 2.2: keys and clicks are counted only in this program's own "
+                         "windows\n",
+                         program_invocation_short_name);
+        else if (reach == backend::InputReach::XPrograms)
+            std::fprintf(stderr,
+                         "%s: the input devices in %s cannot be read: keys and clicks are counted only in X11 "
+                         "programs (the help's \"Counting every program\" tells how to change that)\n",
+                         program_invocation_short_name, kInputDevices);
     }
-    global_.Watch(watch);
-    XFlush(dpy_);
+    WatchRawInput();
 }
 
 }  // namespace x11

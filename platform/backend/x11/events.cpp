@@ -94,7 +94,7 @@ void X11Backend::OnKey(WindowRecord& w, XKeyEvent& e, bool press) {
         keysDown_.reset(code);
     }
     Push(ev);
-    if (watchingGlobal_ && !global_.Available() && !ev.repeat)
+    if (watchingGlobal_ && GlobalInputReach() == backend::InputReach::OwnWindows && !ev.repeat)
         Push({.kind = Event::Kind::GlobalKey, .window = w.id, .vk = ev.vk, .up = !press});
 }
 
@@ -116,7 +116,7 @@ void X11Backend::OnButton(WindowRecord& w, const XButtonEvent& e, bool press) {
     ev.control = e.state & ControlMask;
     ev.alt = e.state & Mod1Mask;
     Push(ev);
-    if (watchingGlobal_ && !global_.Available())
+    if (watchingGlobal_ && GlobalInputReach() == backend::InputReach::OwnWindows)
         Push({.kind = Event::Kind::GlobalButton, .window = w.id, .up = !press, .button = ev.button});
 }
 

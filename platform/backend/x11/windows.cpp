@@ -72,7 +72,6 @@ void X11Backend::DestroyWindow(backend::WindowId id) {
 }
 
 void X11Backend::SetTitle(backend::WindowId id, const std::string& title) {
-    presence_.SetCaption(id, title);
     WindowRecord* w = Find(id);
     if (!w) return;
     QuietWrites quiet(dpy_, *w);

@@ -1,6 +1,7 @@
 // The desktop backend's state: one connection, its windows, its input.
 #pragma once
 
+#include <algorithm>
 #include <bitset>
 #include <chrono>
 #include <deque>
@@ -11,10 +12,15 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
+#include "platform/backend/bus/connection.h"
+#include "platform/backend/bus/idle_monitor.h"
 #include "platform/backend/bus/presence.h"
+#include "platform/backend/devices/devices.h"
+#include "platform/backend/wayland/idle_notices.h"
 #include "platform/backend/x11/atoms.h"
 #include "platform/backend/x11/global_input.h"
 #include "platform/backend/x11/image.h"
+#include "platform/backend/x11/pointer_idle.h"
 #include "platform/backend/x11/show_track.h"
 #include "platform/backend/x11/xlib.h"
 
@@ -85,10 +91,12 @@ public:
     void Beep() override;
     void SuspendScreenSaver(bool suspend) override;
     void WatchGlobalInput(bool watch) override;
-    bool GlobalInputEverywhere() override { return global_.Available(); }
+    backend::InputReach GlobalInputReach() override;
+    std::optional<uint64_t> InputIdleMs() override { return pointer_.IdleMs(NowMs()); }
+    std::optional<uint64_t> CompositorIdleMs() override;
+    void WatchIdle(std::span<const uint64_t> thresholdsMs) override;
 
     void ShowStatusItem(const backend::StatusItem& item) override { presence_.ShowStatusItem(item); }
-    void RemoveStatusItem() override { presence_.RemoveStatusItem(); }
     void ShowNotice(uint32_t id, const backend::Notice& notice) override { presence_.ShowNotice(id, notice); }
     void WithdrawNotice(uint32_t id) override { presence_.WithdrawNotice(id); }
     bool OtherWindowFullscreen() override;  // fullscreen.cpp
@@ -99,12 +107,20 @@ private:
     void Drain();
     bool WindowManagerRunning();
 
+    // desktop.cpp
+    void WatchRawInput();
+
     // events.cpp
     void Translate(XEvent& e);
     void OnKey(WindowRecord& w, XKeyEvent& e, bool press);
     void OnButton(WindowRecord& w, const XButtonEvent& e, bool press);
     void OnExpose(WindowRecord& w, const XExposeEvent& e);
     void Push(const backend::Event& e) { queue_.push_back(e); }
+    // A burst of commands from the bus queues its first only.
+    void PushCommand(const backend::Event& e) {
+        if (std::none_of(queue_.begin(), queue_.end(), [&e](const backend::Event& q) { return q.kind == e.kind; }))
+            Push(e);
+    }
 
     // windows.cpp and properties.cpp
     WindowRecord* Find(backend::WindowId id);
@@ -144,6 +160,8 @@ private:
     Atoms atoms_{};
     int shmCompletion_ = -1;  // -1: no shared memory
     GlobalInput global_;
+    PointerIdle pointer_;
+    bool waylandSession_ = false;
     bool watchingGlobal_ = false;
     bool saverSuspended_ = false;
     bool saverAvailable_ = false;
@@ -155,7 +173,12 @@ private:
     std::unordered_map<backend::WindowId, std::unique_ptr<WindowRecord>> windows_;
     std::unordered_map<Window, backend::WindowId> byXid_;
     std::chrono::steady_clock::time_point start_;
-    bus::Presence presence_{[this](const backend::Event& e) { Push(e); }};
+    bus::Connection bus_;
+    bus::Presence presence_{bus_, [this](const backend::Event& e) { PushCommand(e); }};
+    wayland::IdleNotices compositor_{[this] { return NowMs(); }};
+    std::unique_ptr<bus::IdleMonitor> shellIdle_;  // on Wayland sessions
+    devices::Devices devices_{[this](const backend::Event& e) { Push(e); }};
+    std::vector<pollfd> pollFds_;
 };
 
 }  // namespace x11

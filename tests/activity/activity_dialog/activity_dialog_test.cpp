@@ -283,12 +283,17 @@ TEST_F(ActivityDialog, SaveAsAsksFirstAndWritesTheReportOnlyOnOk) {
     Open();
 }
 
-TEST_F(ActivityDialog, TheCaptionSaysWhenOnlyTheProgramsOwnWindowsAreCounted) {
-    for (bool everywhere : {true, false}) {
-        p.desk().globalInputEverywhere = everywhere;
+TEST_F(ActivityDialog, TheCaptionSaysWhoseKeysAreCounted) {
+    using R = backend::InputReach;
+    const std::pair<R, const char*> cases[] = {
+        {R::AllPrograms, "Keyboard Activity"},
+        {R::XPrograms, "Keyboard Activity (only X11 programs counted)"},
+        {R::OwnWindows, "Keyboard Activity (only Kestravoln's own windows counted)"},
+    };
+    for (const auto& [reach, caption] : cases) {
+        p.desk().inputReach = reach;
         s.Then([&] {
-            EXPECT_EQ(kvtest::ModalScript::Title(Dlg()),
-                      everywhere ? "Keyboard Activity" : "Keyboard Activity (only Kestravoln's own windows counted)");
+            EXPECT_EQ(kvtest::ModalScript::Title(Dlg()), caption);
             s.Key(VK_ESCAPE);
         });
         Open();

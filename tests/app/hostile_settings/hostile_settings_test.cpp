@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "exercises/modules.h"
 #include "exercises/player.h"
 #include "schedule/schedule.h"
 #include "support/program.h"
@@ -16,8 +17,6 @@
 namespace {
 
 const char* const kIntKeys[] = {"eHour", "eMin", "eSec", "animate", "normautostart", "sound", "IconText", "start", "time", "new"};
-const char* const kModuleKeys[] = {"begin.dll", "relax.dll", "quick.dll", "face.dll", "neck.dll", "shldrs.dll",
-                                   "wrist.dll", "fingers.dll", "back.dll", "legs.dll", "circ.dll", "end.dll"};
 
 std::string Repeat(const std::string& unit, size_t length) {
     std::string s;
@@ -31,7 +30,7 @@ std::string AllKeysOfLength(size_t n) {
     for (const char* key : kIntKeys) ini += std::string(key) + "=" + Repeat("9", n) + "\n";
     ini += "TimeList=" + Repeat("08:30:00,", n) + "\n";
     for (int i = 0; i < 24; ++i) ini += "SeqList" + std::to_string(i) + "=" + Repeat("104,", n) + "\n";
-    for (const char* key : kModuleKeys) ini += std::string(key) + "=" + Repeat("15,", n) + "\n";
+    for (const ModuleEntry& module : ModuleTable) ini += std::string(module.fileName) + "=" + Repeat("15,", n) + "\n";
     return ini;
 }
 
@@ -142,7 +141,7 @@ TEST(HostileSettings, AnyStoredCountdownLetsTheBreakEnd) {
     for (const char* value : {"0", "-1", "-32768", "65535"}) {
         SCOPED_TRACE(value);
         std::string ini = "[Kestravoln]\nanimate=1\nstart=0\nsound=0\nSeqList0=100,101,104,111\n";
-        for (const char* key : kModuleKeys) ini += std::string(key) + "=" + Repeat(std::string(value) + ",", 30 * (std::strlen(value) + 1)) + "\n";
+        for (const ModuleEntry& module : ModuleTable) ini += std::string(module.fileName) + "=" + Repeat(std::string(value) + ",", 30 * (std::strlen(value) + 1)) + "\n";
         kvtest::Program p(ini, 10, 0, 0);
         EXPECT_TRUE(p.RunUntil([&] { return IsIconic(p.main()) != 0; }, 4 * 60 * 60 * 1000));
         ExpectSoundSchedule(p, "after the break");

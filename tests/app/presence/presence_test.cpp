@@ -42,8 +42,13 @@ TEST_F(Presence, TheStatusItemCarriesTheIconAndTheMainCommands) {
     const backend::StatusItem& item = *desk.statusItem;
     EXPECT_EQ(item.window, HandleValue(p.main()));
     EXPECT_EQ(item.title, "Kestravoln");
-    EXPECT_GT(item.iconWidth, 0);
-    EXPECT_EQ(item.icon.size(), static_cast<size_t>(item.iconWidth) * item.iconHeight);
+    std::vector<int> sizes;
+    for (const backend::IconPicture& icon : item.icons) {
+        EXPECT_EQ(icon.width, icon.height);
+        EXPECT_EQ(icon.pixels.size(), static_cast<size_t>(icon.width) * icon.height);
+        sizes.push_back(icon.width);
+    }
+    EXPECT_EQ(sizes, (std::vector<int>{16, 22, 24, 32, 48})) << "drawn at the sizes hosts draw";
     EXPECT_EQ(item.activateCommand, IDM_OPENORMINIMIZE);
     std::vector<UINT> commands;
     for (const auto& e : item.menu)
@@ -95,7 +100,7 @@ TEST_F(Presence, ANoticeComesThirtySecondsBeforeTheBreakAndGoesWhenItStarts) {
     p.Run(1000);
     ASSERT_NE(Notice(), nullptr);
     EXPECT_EQ(Notice()->summary, "Break at 10:01:00 am");
-    EXPECT_EQ(NoticeActions(), (std::vector<UINT>{IDM_SKIP, IDM_SNOOZE}));
+    EXPECT_EQ(NoticeActions(), (std::vector<UINT>{IDM_SNOOZE, IDM_SKIP}));
     EXPECT_EQ(desk.noticesShown, 1);
     p.Run(10 * 1000);
     EXPECT_EQ(desk.noticesShown, 1) << "shown once, not each second";

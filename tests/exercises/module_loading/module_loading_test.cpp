@@ -20,6 +20,7 @@ class ModuleLoading : public ::testing::Test {
 protected:
     void SetUp() override {
         be = &headless::Install();
+        ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
         kv::SetExecutablePath((dir / "kestravo.exe").string());
         res::ProgramInstance();  // the program counts among the live instances from here on
     }

@@ -10,13 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "module_names.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/platform.h"
 
 namespace {
 
 struct ModuleRow {
-    const char* name;
+    int index;  // in the module list
+    const char* name() const { return kModuleNames[index]; }
     int countdownCount;
     std::array<int, 30> countdowns;
 };
@@ -31,21 +33,21 @@ constexpr std::array<int, 30> Fill(std::initializer_list<std::pair<int, int>> ru
 }
 
 const std::vector<ModuleRow> kTable{
-    {"begin", 1, Fill({{29, 1}})},
-    {"relax", 9, Fill({{1, 5}, {28, 27}})},
-    {"quick", 20, Fill({{1, 15}, {1, 2}, {2, 15}, {1, 2}, {5, 15}, {4, 10}, {5, 15}, {4, 20}, {6, 15}})},
-    {"face", 4, Fill({{29, 15}})},
-    {"neck", 8, Fill({{3, 15}, {1, 2}, {1, 15}, {1, 2}, {1, 15}, {1, 2}, {1, 15}, {1, 2}, {1, 15}, {1, 2}, {17, 15}})},
-    {"shldrs", 11, Fill({{1, 7}, {1, 15}, {1, 10}, {26, 15}})},
-    {"wrist", 8, Fill({{1, 15}, {2, 10}, {3, 20}, {23, 10}})},
-    {"fingers", 7, Fill({{2, 15}, {10, 5}, {17, 15}})},
-    {"back", 5, Fill({{29, 15}})},
-    {"legs", 15, Fill({{29, 15}})},
-    {"circ", 2, Fill({{4, 20}, {25, 15}})},
-    {"end", 1, Fill({{29, 1}})},
+    {0, 1, Fill({{29, 1}})},
+    {1, 9, Fill({{1, 5}, {28, 27}})},
+    {2, 20, Fill({{1, 15}, {1, 2}, {2, 15}, {1, 2}, {5, 15}, {4, 10}, {5, 15}, {4, 20}, {6, 15}})},
+    {3, 4, Fill({{29, 15}})},
+    {4, 8, Fill({{3, 15}, {1, 2}, {1, 15}, {1, 2}, {1, 15}, {1, 2}, {1, 15}, {1, 2}, {1, 15}, {1, 2}, {17, 15}})},
+    {5, 11, Fill({{1, 7}, {1, 15}, {1, 10}, {26, 15}})},
+    {6, 8, Fill({{1, 15}, {2, 10}, {3, 20}, {23, 10}})},
+    {7, 7, Fill({{2, 15}, {10, 5}, {17, 15}})},
+    {8, 5, Fill({{29, 15}})},
+    {9, 15, Fill({{29, 15}})},
+    {10, 2, Fill({{4, 20}, {25, 15}})},
+    {11, 1, Fill({{29, 1}})},
 };
 
-void PrintTo(const ModuleRow& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const ModuleRow& row, std::ostream* os) { *os << row.name(); }
 
 struct Step {
     int loop = 0, time = 0, repeat = 0;
@@ -80,8 +82,8 @@ class ModuleScriptTest : public testing::TestWithParam<ModuleRow> {
 protected:
     void SetUp() override {
         headless::Install();
-        script = Load(row().name);
-        ASSERT_GE(reinterpret_cast<uintptr_t>(script.inst), 32u) << row().name << ".dll does not load";
+        script = Load(row().name());
+        ASSERT_GE(reinterpret_cast<uintptr_t>(script.inst), 32u) << row().name() << ".dll does not load";
         ASSERT_TRUE(script.strings.count(0));
         frames = std::atoi(script.strings[0].c_str());
         for (int k = 1; k <= frames; ++k) {
@@ -173,11 +175,11 @@ TEST_P(ModuleScriptTest, EveryFrameHasItsPicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllModules, ModuleScriptTest, testing::ValuesIn(kTable),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return std::string(info.param.name()); });
 
 TEST(RelaxModule, TensionFramesSayHoldThenRelax) {
     headless::Install();
-    Module relax = Load("relax");
+    Module relax = Load(kModuleNames[1]);
     ASSERT_FALSE(relax.strings.empty());
     for (int k = 2; k <= 8; ++k) {
         const std::string& text = relax.strings[2 * k - 1];

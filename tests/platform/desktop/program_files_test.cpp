@@ -162,6 +162,7 @@ TEST_F(ProgramFiles, ASystemInstallsFolderIsNeverWrittenEvenByRoot) {
 TEST_F(ProgramFiles, PerUserFolderFollowsDataHome) {
     ::setenv("XDG_DATA_HOME", "/data", 1);
     EXPECT_EQ(kv::PerUserProgramDirectory(), "/data/kestravoln");
+    EXPECT_EQ(kv::PerUserModulesDirectory(), "/data/kestravoln/modules");
     ::unsetenv("XDG_DATA_HOME");
     ::setenv("HOME", "/home/u", 1);
     EXPECT_EQ(kv::PerUserProgramDirectory(), "/home/u/.local/share/kestravoln");

@@ -26,6 +26,7 @@ protected:
     void SetUp() override {
         TempDir::SetUp();
         ::setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
         lstrcpy(iniPath, (dir_ / "kestravo.ini").c_str());
         std::copy(std::begin(ModuleTable), std::end(ModuleTable), std::begin(savedTable_));
         char path[kPathRoom];
