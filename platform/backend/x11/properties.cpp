@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "platform/backend/x11/frame_hints.h"
 #include "platform/backend/x11/x11_backend.h"
 #include "platform/backend/x11/xlib.h"
 
@@ -67,29 +68,11 @@ void X11Backend::SetDialogProperties(const WindowRecord& w, const WindowRecord* 
     if (w.show.dialog && owner) XSetTransientForHint(dpy_, w.xid, owner->xid);
 }
 
-// Window managers offer only the buttons and actions these allow, so the
-// desktop draws what the window's styles say: a dialog moves and closes,
-// a fixed-size window is never maximized.
 void X11Backend::SetFrameFunctions(const WindowRecord& w, const backend::WindowDesc& desc) {
     enum : unsigned long { kFunctions = 1, kDecorations = 2 };
-    enum : unsigned long { kResize = 2, kMove = 4, kMinimize = 8, kMaximize = 16, kClose = 32 };
-    enum : unsigned long { kBorder = 2, kResizeHandle = 4, kTitle = 8, kMenu = 16, kMinimizeButton = 32, kMaximizeButton = 64 };
-    unsigned long functions = kMove | kClose;
-    unsigned long decorations = kBorder | kTitle | kMenu;
-    if (desc.resizable) {
-        functions |= kResize;
-        decorations |= kResizeHandle;
-    }
-    if (desc.minimizeBox && !desc.dialog) {
-        functions |= kMinimize;
-        decorations |= kMinimizeButton;
-    }
-    if (desc.maximizeBox && desc.resizable && !desc.dialog) {
-        functions |= kMaximize;
-        decorations |= kMaximizeButton;
-    }
+    const FrameHints frame = FrameHintsOf(desc);
     // flags, functions, decorations, input mode, status
-    unsigned long hints[5] = {kFunctions | kDecorations, functions, decorations, 0, 0};
+    unsigned long hints[5] = {kFunctions | kDecorations, frame.functions, frame.decorations, 0, 0};
     XChangeProperty(dpy_, w.xid, atoms_.motifWmHints, atoms_.motifWmHints, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(hints), 5);
 }

@@ -10,6 +10,13 @@ bool OffersMinimize(bool hasSupportedList, bool listsMinimizeAction, bool listsA
     return !hasSupportedList || listsMinimizeAction || listsAllowedActions;
 }
 
+ShowTrack TrackFor(const backend::WindowDesc& desc) {
+    ShowTrack t;
+    t.dialog = desc.dialog;
+    t.above = desc.dialog && !desc.owner;
+    return t;
+}
+
 std::vector<NetState> StatesAtMap(const ShowTrack& t) {
     std::vector<NetState> states;
     if (t.dialog) states.push_back(NetState::kModal);
@@ -54,6 +61,10 @@ void Ask(ShowTrack& t, ShowState state, uint64_t nowMs, ShowActions& out) {
 
 void FocusIn(ShowTrack& t, ShowActions& out) {
     t.focused = true;
+    // A window manager that gives the focus asked for may leave the window
+    // where it placed it, below the one focused before (mutter, over a
+    // window kept above): focused now, it may raise itself.
+    if (t.focusAskedAtMs) out.push_back(Act::Raise);
     t.focusAskedAtMs.reset();
     SetDemandsAttention(t, false, out);
 }
@@ -63,8 +74,12 @@ ShowActions MapWhenReady(ShowTrack& t, const WindowManager& wm, uint64_t nowMs) 
     if (t.awaitingPicture || t.awaitingRelease || !t.pendingMap) return {};
     const bool activate = *t.pendingMap;
     t.pendingMap.reset();
-    ShowActions out{Act::MapRaised};
-    if (activate) Append(out, Activate(t, wm, nowMs));
+    if (!activate) return {Act::MapRaised};
+    // The user time goes before the map: a window manager's focus-stealing
+    // prevention reads it then, and places a window it does not focus
+    // below the focused one.
+    ShowActions out = Activate(t, wm, nowMs);
+    out.insert(out.begin() + 1, Act::MapRaised);
     return out;
 }
 

@@ -97,6 +97,11 @@ struct ShowTrack {
     bool demandsAttention = false;
 };
 
+// A new window's track. A dialog without an owner is an alert from a
+// program with no window of its own on the screen (a second copy's "already
+// running"): it stays above the others, a break among them.
+ShowTrack TrackFor(const backend::WindowDesc& desc);
+
 enum class NetState { kModal, kAbove, kDemandsAttention, kHidden };
 // The _NET_WM_STATE a window is mapped with, since no window manager has
 // it then: hidden when it is to start iconic.

@@ -33,7 +33,7 @@ void X11Backend::CreateWindow(const backend::WindowDesc& desc) {
     auto w = std::make_unique<WindowRecord>();
     w->id = desc.id;
     w->resizable = desc.resizable;
-    w->show.dialog = desc.dialog;
+    w->show = TrackFor(desc);
     w->width = Width(desc.client);
     w->height = Height(desc.client);
 

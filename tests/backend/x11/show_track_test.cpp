@@ -118,6 +118,30 @@ TEST(ShowTrack, StartsMinimizedWithoutTakingTheScreenOrTheFocus) {
     }
 }
 
+backend::WindowDesc Desc(bool dialog, backend::WindowId owner) {
+    backend::WindowDesc d{};
+    d.dialog = dialog;
+    d.owner = owner;
+    return d;
+}
+
+TEST(ShowTrack, AnAlertWithoutAnOwnerStaysAboveFromItsFirstMap) {
+    const struct {
+        std::string name;
+        backend::WindowDesc desc;
+        std::vector<x11::NetState> states;
+    } cases[] = {
+        {"main window", Desc(false, 0), {}},
+        {"owned dialog", Desc(true, 7), {x11::NetState::kModal}},
+        {"alert", Desc(true, 0), {x11::NetState::kModal, x11::NetState::kAbove}},
+    };
+    for (const auto& c : cases) {
+        x11::ShowTrack t = x11::TrackFor(c.desc);
+        x11::Show(t, kNormal, true, {.running = true}, 0);
+        EXPECT_EQ(x11::StatesAtMap(t), c.states) << c.name;
+    }
+}
+
 TEST(ShowTrack, TheStatesAtTheFirstMapSayHiddenForAnIconicStart) {
     Story s{"start", {Shows(kMin, false, 0, "drop-picture iconic-hint map watch-on")}};
     x11::ShowTrack t = Play(s);
@@ -144,8 +168,8 @@ TEST(ShowTrack, AWindowIsMappedWithItsPictureAndABreakComesForward) {
     auto unmappedBreak = start(false);
     unmappedBreak.insert(unmappedBreak.end(),
                          {Shows(kNormal, true, 5000, "above-on normal-hint watch-on"), Activates(5001, ""),
-                          Drawn(5002, "map-raised activate ask-focus"), Says(kShown, 5010, "", true),
-                          Focused(true, "")});
+                          Drawn(5002, "activate map-raised ask-focus"), Says(kShown, 5010, "", true),
+                          Focused(true, "raise")});
     // A compositor that kept the minimized window mapped would show the
     // frame it last took (a blank one after start): the window is withdrawn,
     // and mapped again once the window manager has let go of it and the
@@ -153,16 +177,16 @@ TEST(ShowTrack, AWindowIsMappedWithItsPictureAndABreakComesForward) {
     auto keptMapped = start(true);
     keptMapped.insert(keptMapped.end(),
                       {Shows(kNormal, true, 5000, "above-on normal-hint withdraw"), Drawn(5002, ""),
-                       Says(kIcon, 5003, "", false), Says(kNone, 5004, "map-raised activate ask-focus"),
-                       Says(kShown, 5010, "", true, true)});
+                       Says(kIcon, 5003, "", false), Says(kNone, 5004, "activate map-raised ask-focus"),
+                       Says(kShown, 5010, "raise", true, true)});
     auto releasedFirst = start(true);
     releasedFirst.insert(releasedFirst.end(), {Shows(kNormal, true, 5000, "above-on normal-hint withdraw"),
-                                               Says(kNone, 5003, "", false), Drawn(5004, "map-raised activate ask-focus")});
+                                               Says(kNone, 5003, "", false), Drawn(5004, "activate map-raised ask-focus")});
     // One that never lets go gets the map all the same, and its time to answer.
     auto neverReleased = start(true);
     neverReleased.insert(neverReleased.end(),
                          {Shows(kNormal, true, 5000, "above-on normal-hint withdraw"), Drawn(5002, ""),
-                          Due(kIcon, 5000 + kAnswerMs, "map-raised activate ask-focus"),
+                          Due(kIcon, 5000 + kAnswerMs, "activate map-raised ask-focus"),
                           Due(kIcon, 5000 + 2 * kAnswerMs, "attention-on")});
     std::vector<Story> stories = {
         {"unmapped while iconic", unmappedBreak},
@@ -173,15 +197,15 @@ TEST(ShowTrack, AWindowIsMappedWithItsPictureAndABreakComesForward) {
         // does not take the focus and is not kept above.
         {"shown without activation", {Shows(kNormal, false, 0, "normal-hint user-time-0 watch-on"),
                                       Drawn(1, "map-raised")}},
-        {"dialog", {Shows(kNormal, true, 0, "normal-hint watch-on"), Drawn(1, "map-raised activate ask-focus")},
+        {"dialog", {Shows(kNormal, true, 0, "normal-hint watch-on"), Drawn(1, "activate map-raised ask-focus")},
          {.running = true}, true},
         // Nothing drawn at all: the layer's idle maps it as it is.
-        {"no window manager", {Shows(kNormal, true, 0, "normal-hint watch-on"), Drawn(1, "map-raised activate")},
+        {"no window manager", {Shows(kNormal, true, 0, "normal-hint watch-on"), Drawn(1, "activate map-raised")},
          {.running = false}},
         // Shown again while still waiting: one map; minimized instead:
         // none, it starts iconic as if never shown.
         {"shown twice", {Shows(kNormal, true, 0, "normal-hint watch-on"), Shows(kNormal, false, 1, ""),
-                         Drawn(2, "map-raised activate ask-focus")}},
+                         Drawn(2, "activate map-raised ask-focus")}},
         {"minimized before drawn", {Shows(kMin, false, 0, "drop-picture iconic-hint map watch-on"),
                                     Says(kIcon, 10, "watch-off"),
                                     Shows(kNormal, true, 50, "above-on normal-hint watch-on"),
@@ -196,7 +220,7 @@ TEST(ShowTrack, AWindowIsMappedWithItsPictureAndABreakComesForward) {
                                          Drawn(6, "map-raised")}},
         {"dialog restored", {Shows(kMin, false, 0, "drop-picture iconic-hint map watch-on"),
                              Says(kIcon, 1, "watch-off"), Shows(kNormal, true, 5, "normal-hint watch-on"),
-                             Drawn(6, "map-raised activate ask-focus")},
+                             Drawn(6, "activate map-raised ask-focus")},
          {.running = true}, true},
         {"minimized twice", {Shows(kMin, false, 0, "drop-picture iconic-hint map watch-on"),
                              Shows(kMin, false, 1, "drop-picture")}},
@@ -234,8 +258,8 @@ TEST(ShowTrack, OnlyTheDesktopsOwnChangesReachTheLayer) {
         // A break the desktop minimizes is no longer kept above.
         {"desktop minimizes a break",
          {Shows(kMin, false, 0, "drop-picture iconic-hint map watch-on"), Says(kIcon, 1, "watch-off"),
-          Shows(kNormal, true, 5, "above-on normal-hint watch-on"), Drawn(6, "map-raised activate ask-focus"),
-          Says(kShown, 7, "", true, true), Says(kIcon, 8, "drop-picture above-off iconified", true)}},
+          Shows(kNormal, true, 5, "above-on normal-hint watch-on"), Drawn(6, "activate map-raised ask-focus"),
+          Says(kShown, 7, "raise", true, true), Says(kIcon, 8, "drop-picture above-off iconified", true)}},
         {"hidden window", {Says(kShown, 0, "watch-on", true), Says(kIcon, 1, "")}},
     };
     for (Story& s : stories) Play(s);
@@ -258,7 +282,7 @@ TEST(ShowTrack, AnUnansweredRequestIsTakenAsRefusedInTime) {
         {"no minimize learnt", then({Due(kShown, 1000 + kAnswerMs, "withdraw"), Says(kNone, 3600, "watch-off", false),
                                      Says(kShown, 9000, "watch-on"),
                                      Shows(kNormal, true, 9500, "above-on normal-hint"),
-                                     Drawn(9501, "map-raised activate ask-focus"), Says(kShown, 9502, "", true),
+                                     Drawn(9501, "activate map-raised ask-focus"), Says(kShown, 9502, "", true),
                                      Shows(kMin, false, 9600, "drop-picture above-off withdraw")})},
         {"answered at the fresh look", then({Due(kIcon, 1000 + kAnswerMs, "")})},
         // A window off the screen has been dealt with, whatever WM_STATE says yet.
@@ -266,27 +290,27 @@ TEST(ShowTrack, AnUnansweredRequestIsTakenAsRefusedInTime) {
         // A restore left unanswered asks for the user's attention.
         {"restore refused", {Shows(kMin, false, 0, "drop-picture iconic-hint map watch-on"),
                              Says(kIcon, 1, "watch-off"), Shows(kNormal, true, 1000, "above-on normal-hint watch-on"),
-                             Drawn(1001, "map-raised activate ask-focus"), Due(kIcon, 1000 + kAnswerMs, "attention-on"),
+                             Drawn(1001, "activate map-raised ask-focus"), Due(kIcon, 1000 + kAnswerMs, "attention-on"),
                              Due(kIcon, 1001 + kAnswerMs, ""), Focused(true, "attention-off")}},
         // Shown, but the focus went elsewhere.
         {"focus refused", {Shows(kMin, false, 0, "drop-picture iconic-hint map watch-on"),
                            Says(kIcon, 1, "watch-off"), Shows(kNormal, true, 1000, "above-on normal-hint watch-on"),
-                           Drawn(1001, "map-raised activate ask-focus"), Says(kShown, 1002, "", true),
+                           Drawn(1001, "activate map-raised ask-focus"), Says(kShown, 1002, "", true),
                            Due(kShown, 1001 + kAnswerMs, "attention-on")}},
         // Minimized before the focus came: nothing to ask attention for.
         {"minimized before the focus", {Shows(kMin, false, 0, "drop-picture iconic-hint map watch-on"),
                                         Says(kIcon, 1, "watch-off"),
                                         Shows(kNormal, true, 1000, "above-on normal-hint watch-on"),
-                                        Drawn(1001, "map-raised activate ask-focus"), Says(kShown, 1002, "", true),
+                                        Drawn(1001, "activate map-raised ask-focus"), Says(kShown, 1002, "", true),
                                         Shows(kMin, false, 1500, "drop-picture above-off iconic-hint iconify"),
                                         Says(kIcon, 1600, ""), Due(kIcon, 1001 + kAnswerMs, "")}},
         // Focused once, then the focus went elsewhere: a new activation waits for it again.
-        {"focus lost", {Shows(kNormal, true, 0, "normal-hint watch-on"), Drawn(1, "map-raised activate ask-focus"),
-                        Says(kShown, 2, "", true, true), Focused(false, ""), Activates(100, "activate ask-focus"),
+        {"focus lost", {Shows(kNormal, true, 0, "normal-hint watch-on"), Drawn(1, "activate map-raised ask-focus"),
+                        Says(kShown, 2, "raise", true, true), Focused(false, ""), Activates(100, "activate ask-focus"),
                         Due(kShown, 100 + kAnswerMs, "attention-on")}},
         {"focus in time", {Shows(kMin, false, 0, "drop-picture iconic-hint map watch-on"),
                            Says(kIcon, 1, "watch-off"), Shows(kNormal, true, 1000, "above-on normal-hint watch-on"),
-                           Drawn(1001, "map-raised activate ask-focus"), Says(kShown, 1002, "", true, true),
+                           Drawn(1001, "activate map-raised ask-focus"), Says(kShown, 1002, "raise", true, true),
                            Due(kShown, 1001 + kAnswerMs, "")}},
     };
     for (Story& s : stories) {

@@ -22,7 +22,9 @@ chmod 666 "$typed"
 if [ "$E2E_DESK" = sway ]; then
     start terminal foot sh -c "cat >$typed"
     focused_terminal() { desk_wayland_focused foot; }
-    type_keys() { wtype -d 150 "$1"; wtype -k Return; }
+    # After a pause: the first key of a new virtual keyboard may come
+    # before its keymap and be lost.
+    type_keys() { desk_wtype -s 300 -d 150 "$1" -k Return; }
 else
     start terminal xterm -T terminal -e sh -c "cat >$typed"
     terminal=$(wait_window terminal 10) || { fail "no terminal"; return; }
