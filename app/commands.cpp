@@ -43,17 +43,12 @@ static void ResetOrCancel(HWND hwnd, WPARAM id, LPARAM lParam) {
     SendMessage(hwnd, WM_TIMER, IDT_PLAYER, 0);
 }
 
-// The break again in five minutes (and eSec seconds), then the settings as before.
+// The break again in five minutes (and eSec seconds), playing the same
+// entry; the break after it follows the settings.
 static void Snooze(HWND hwnd) {
-    const int16_t savedMode = scheduleMode, savedHour = eHour, savedMin = eMin, savedEntry = currentEntry;
-    scheduleMode = MODE_COUNTDOWN_NOW;
-    eHour = 0;
-    eMin = 5;
+    const int16_t snoozed = currentEntry;
     SendMessage(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-    currentEntry = savedEntry;
-    scheduleMode = savedMode;
-    eHour = savedHour;
-    eMin = savedMin;
+    ComputeNextBreak(SnoozePlan(snoozed));
 }
 
 bool OnCommand(HWND hwnd, WPARAM id, LPARAM lParam) {
@@ -75,6 +70,7 @@ bool OnCommand(HWND hwnd, WPARAM id, LPARAM lParam) {
     case IDM_SNOOZE: Snooze(hwnd); return true;
     case IDM_OPENORMINIMIZE: OpenOrMinimize(hwnd); return true;
     case IDM_WAITFULLSCREEN: ToggleFullscreenWait(hwnd); return true;
+    case IDM_AWAYBREAK: ToggleAwayBreak(hwnd); return true;
     case IDM_SKIP: SkipNextBreak(); return true;
     case IDM_STARTNOW: StartBreakNow(hwnd); return true;
     case IDM_MODULEPROBLEM: TellModuleProblems(hwnd); return true;

@@ -32,6 +32,7 @@ constexpr WPARAM IDM_STARTNOW = 120;
 // Posted: tells what keeps a module of the user's own from playing, outside
 // any player tick.
 constexpr WPARAM IDM_MODULEPROBLEM = 121;
+constexpr WPARAM IDM_AWAYBREAK = 122;
 
 // The lParam of IDM_CANCEL that the minimize hook sends.
 constexpr LPARAM kMinimizeMarker = static_cast<LPARAM>(SC_MINIMIZE);

@@ -2,23 +2,27 @@
 
 #include "app/main_window.h"
 
-void ReplaceFileName(char* dest, int n, const char* name) {
+bool ReplaceFileName(char* dest, int n, const char* name) {
     int k = n;
     while (k >= 0 && dest[k] != '/') --k;
     // Without a directory the path must name no file rather than one in the
     // current directory.
     if (k < 0) {
         lstrcpy(dest, "?");
-        return;
+        return false;
     }
     dest[k + 1] = '\0';
-    lstrcat(dest, k + 13 >= kPathRoom ? "?" : name);
+    const bool fits = k + 13 < kPathRoom;
+    lstrcat(dest, fits ? name : "?");
+    return fits;
 }
 
-void FileBesideProgram(char* dest, const char* name) {
+bool FileBesideProgram(char* dest, const char* name) {
     int n = GetModuleFileName(hInst, dest, kPathRoom);
     if (n < 0) n = 0;
-    if (n > kPathRoom - 1) n = kPathRoom - 1;
+    // A path that filled the room may have been cut: its folder is not ours.
+    const bool whole = n < kPathRoom - 1;
+    if (!whole) n = kPathRoom - 1;
     dest[n] = '\0';
-    ReplaceFileName(dest, n, name);
+    return ReplaceFileName(dest, n, whole ? name : "?") && whole;
 }

@@ -3,7 +3,7 @@
 #include "activity/activity_ring.h"
 #include "app/commands.h"
 #include "app/status_item.h"
-#include "app/typing_pause.h"
+#include "schedule/typing_pause.h"
 #include "exercises/modules.h"
 #include "exercises/player.h"
 #include "exercises/user_modules.h"
@@ -55,11 +55,18 @@ static void MeasureFixedFont(int* th, int* acw) {
     *acw = tm.tmAveCharWidth;
 }
 
-static void CreatePlayerButtons(HWND hwnd, int R, int B, int th) {
+// Button i of the seven along the bottom edge of a client area R wide and B high.
+static RECT PlayerButtonRect(int i, int R, int B, int th) {
     const int w = R / 8, b = (7 * th) / 4;
+    const int x = (R - 7 * w) / 2 + (i - 1) * w, y = B - b - 4;
+    return RECT{x, y, x + w, y + b + 4};
+}
+
+static void CreatePlayerButtons(HWND hwnd, int R, int B, int th) {
     for (int i = 1; i <= 7; ++i) {
-        hwndButtons[i] = CreateWindow("button", nullptr, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW,
-                                      (R - 7 * w) / 2 + (i - 1) * w, B - b - 4, w, b + 4, hwnd,
+        const RECT r = PlayerButtonRect(i, R, B, th);
+        hwndButtons[i] = CreateWindow("button", nullptr, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, r.left, r.top,
+                                      r.right - r.left, r.bottom - r.top, hwnd,
                                       HandleFromValue<HMENU>(static_cast<uintptr_t>(100 + i)), hInst, nullptr);
     }
 }
@@ -75,10 +82,15 @@ static void ComputeLayout(int R, int th, int acw) {
     rcStatus.bottom = rcStatus.top + th + 3;
 }
 
+// A screen of another size: the window is placed and laid out for it, as
+// at its creation. A minimized window waits for its next restore.
+static bool layoutWaits = false;
+
 static void OnCreate(HWND hwnd, const CREATESTRUCT* cs) {
     hwndMain = hwnd;
     hInst = cs->hInstance;
-    playerKeysHeld = 0;
+    playerInputHeld = 0;
+    layoutWaits = false;
     hMenuMain = GetMenu(hwnd);
     CheckMenuItem(hMenuMain, static_cast<UINT>(IconText), MF_CHECKED);
     InstallHooks();
@@ -94,6 +106,28 @@ static void OnCreate(HWND hwnd, const CREATESTRUCT* cs) {
     // What the settings load found wrong before the window was there.
     PostModuleProblems();
     if (start != 0) StartTimerOrWarn(hwnd, IDT_ICONANIM, 100);
+}
+
+static void LayOutForScreen(HWND hwnd) {
+    layoutWaits = false;
+    const Placement p = MainWindowPlacement();
+    MoveWindow(hwnd, p.x, p.y, p.width, p.height, TRUE);
+    int th = 0, acw = 0;
+    MeasureFixedFont(&th, &acw);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    for (int i = 1; i <= 7; ++i) {
+        const RECT r = PlayerButtonRect(i, client.right, client.bottom, th);
+        MoveWindow(hwndButtons[i], r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+    }
+    ComputeLayout(client.right, th, acw);
+}
+
+static void OnDisplayChange(HWND hwnd) {
+    if (IsIconic(hwnd) || !IsWindowVisible(hwnd))
+        layoutWaits = true;
+    else
+        LayOutForScreen(hwnd);
 }
 
 static void OnDestroy(HWND hwnd) {
@@ -133,7 +167,7 @@ static LRESULT OnCtlColor(HWND hwnd, HDC hdc) {
 // Every minimize, by the user, Snooze or Cancel, computes the next break and
 // puts the player back before the first exercise.
 static void OnMinimize(HWND hwnd) {
-    ReleasePlayerKeys(hwnd);
+    ReleasePlayerInput(hwnd);
     ComputeNextBreak();
     SetWindowText(hwnd, captionText);
     SendMessage(hwnd, WM_COMMAND, IDM_CANCEL, kMinimizeMarker);
@@ -146,9 +180,10 @@ static LRESULT OnSysCommand(HWND hwnd, WPARAM cmd, LPARAM lParam) {
     case IDM_ABOUT: SendMessage(hwnd, WM_COMMAND, cmd, 0); break;
     case SC_MINIMIZE: OnMinimize(hwnd); break;
     case SC_RESTORE:
+        if (layoutWaits) LayOutForScreen(hwnd);
         SetWindowText(hwnd, captionText);
         WithdrawBreakNotice();
-        HoldPlayerKeys(hwnd);
+        HoldPlayerInput(hwnd);
         break;
     case SC_SCREENSAVE: return 1;
     default: break;
@@ -190,6 +225,7 @@ LRESULT WNDPROC(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return DefWindowProc(hwnd, msg, wParam, lParam);
     case WM_SYSCOMMAND: return OnSysCommand(hwnd, wParam, lParam);
     case WM_TIMER: OnTimer(hwnd, wParam); return 0;
+    case WM_DISPLAYCHANGE: OnDisplayChange(hwnd); return 0;
     default: return DefWindowProc(hwnd, msg, wParam, lParam);
     }
 }

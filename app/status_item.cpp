@@ -17,6 +17,7 @@ void CreateStatusItem(HWND hwnd) {
 
 void ShowStatusItem(HWND hwnd) {
     CheckMenuItem(hMenuStatus, IDM_WAITFULLSCREEN, waitForFullscreen ? MF_CHECKED : MF_UNCHECKED);
+    CheckMenuItem(hMenuStatus, IDM_AWAYBREAK, awayMinutes > 0 ? MF_CHECKED : MF_UNCHECKED);
     STATUSITEM item{hwnd,
                     {LoadIcon(hInst, "TRAY16"), LoadIcon(hInst, "TRAY22"), LoadIcon(hInst, "TRAY24"),
                      LoadIcon(hInst, "TRAY32"), LoadIcon(hInst, "TRAY48")},
@@ -25,7 +26,7 @@ void ShowStatusItem(HWND hwnd) {
                     statusTooltip,
                     hMenuStatus,
                     IDM_OPENORMINIMIZE,
-                    IDM_WAITFULLSCREEN};
+                    {IDM_WAITFULLSCREEN, IDM_AWAYBREAK}};
     SetStatusItem(&item);
 }
 
@@ -64,6 +65,20 @@ void UpdateStatusTooltip(HWND hwnd) {
 void ToggleFullscreenWait(HWND hwnd) {
     waitForFullscreen = waitForFullscreen ? 0 : 1;
     if (!WriteIntSetting("WaitForFullscreen", waitForFullscreen)) TellSettingsNotSaved(hwnd);
+    ShowStatusItem(hwnd);
+}
+
+// Off keeps the minutes in mind, so that on gives them back.
+static int16_t awayMinutesWhenOn = kAwayMinutesDefault;
+
+void ToggleAwayBreak(HWND hwnd) {
+    if (awayMinutes > 0) {
+        awayMinutesWhenOn = awayMinutes;
+        awayMinutes = 0;
+    } else {
+        awayMinutes = awayMinutesWhenOn;
+    }
+    if (!WriteIntSetting("AwayMinutes", awayMinutes)) TellSettingsNotSaved(hwnd);
     ShowStatusItem(hwnd);
 }
 

@@ -21,4 +21,5 @@ void ComposeStatusTooltip(char (&text)[kStatusTooltipRoom], int32_t secondsLeft)
 // Shows the tooltip's text anew when it has changed.
 void UpdateStatusTooltip(HWND hwnd);
 void ToggleFullscreenWait(HWND hwnd);
+void ToggleAwayBreak(HWND hwnd);
 void OpenOrMinimize(HWND hwnd);

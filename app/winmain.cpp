@@ -3,7 +3,7 @@
 #include "app/file_beside_program.h"
 #include "app/main_window.h"
 #include "app/status_item.h"
-#include "app/typing_pause.h"
+#include "schedule/typing_pause.h"
 #include "schedule/schedule.h"
 #include "settings/settings_file.h"
 
@@ -38,7 +38,13 @@ static void ShowMainWindow(HWND hwnd) {
 }
 
 HWND StartKestravoln(HINSTANCE inst, HINSTANCE prevInst, HACCEL* accel) {
-    FileBesideProgram(iniPath, "kestravo.ini");
+    // A path cut short would name a file in another folder: rather than
+    // read and write someone else's settings there, the program does not start.
+    if (!FileBesideProgram(iniPath, "kestravo.ini")) {
+        MessageBox(nullptr, "Kestravoln cannot start: the path of its folder is too long.", "Kestravoln",
+                   MB_ICONEXCLAMATION);
+        return nullptr;
+    }
     if (prevInst) {
         MessageBox(nullptr, "Kestravoln already running.", "Kestravoln", MB_ICONEXCLAMATION);
         return nullptr;

@@ -1,10 +1,8 @@
 #include "schedule/schedule.h"
 
-#include "activity/activity_ring.h"
 #include "app/commands.h"
 #include "app/main_window.h"
 #include "app/text_fields.h"
-#include "app/typing_pause.h"
 #include "settings/settings_file.h"
 
 BreakEntry breakList[kBreakCapacity];
@@ -24,9 +22,6 @@ char morningText[5] = "";
 char afternoonText[5] = "";
 
 constexpr int32_t kDaySeconds = 24 * 60 * 60;
-constexpr int kDueWindowSeconds = 45;
-constexpr int kNoticeLeadSeconds = 30;
-constexpr UINT kBreakNotice = 1;
 
 static int32_t FloorMod(int32_t value, int32_t divisor) { return ((value % divisor) + divisor) % divisor; }
 
@@ -90,230 +85,145 @@ void NormalizeClockText(char* text, int room) {
     wsprintfn(text, static_cast<size_t>(room), "%s", normal);
 }
 
-// In the interval modes only entry 0's sequence is used; the interval is
-// taken modulo one day, so a hand-edited negative value still gives a time.
-static void IntervalBreak() {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    currentEntry = 0;
-    int32_t next = SecondsOfDay(now.wHour, now.wMinute, now.wSecond) + SecondsOfDay(eHour, eMin, eSec);
-    if (scheduleMode == MODE_ON_THE_HOUR) next = FloorMod(next, kDaySeconds) / 3600 * 3600;
-    FormatTimeOfDay(nextBreakText, next);
+BreakPlan PlanOfSettings() {
+    return {scheduleMode, static_cast<int32_t>(SecondsOfDay(eHour, eMin, eSec)), 0};
 }
 
-// The first entry after the moment afterText, or entry 0.
-static void ListBreakAfter(const char* afterText) {
+BreakPlan SnoozePlan(int16_t entry) { return {MODE_COUNTDOWN_NOW, SecondsOfDay(0, 5, eSec), entry}; }
+
+static bool FixedTimes(const BreakPlan& plan) {
+    return (plan.mode == MODE_SPECIFIC_TIMES && breakCount > 0) || plan.mode == MODE_ON_THE_HOUR;
+}
+
+// Taken modulo one day, so that a hand-edited negative value still gives a
+// time; an interval of none, or of whole days, is one day.
+static int64_t IntervalMs(const BreakPlan& plan) {
+    const int32_t seconds = FloorMod(plan.intervalSeconds, kDaySeconds);
+    return (seconds == 0 ? kDaySeconds : seconds) * 1000LL;
+}
+
+uint32_t FullscreenBoundMs(const BreakPlan& plan) {
+    return FixedTimes(plan) ? 3600 * 1000 : static_cast<uint32_t>(IntervalMs(plan));
+}
+
+BreakRecord breakRecord{};
+
+BreakNow ReadBreakClocks() {
+    BreakNow now{};
+    now.tick = GetTickCount();
+    now.wallMs = GetWallClockMs();
+    now.zone = WallClockToLocalTime(now.wallMs, nullptr);
+    now.zoneAtBreak = breakRecord.clock == BreakClock::Wall ? WallClockToLocalTime(breakRecord.dueWallMs, nullptr) : 0;
+    now.suspendedMs = GetSuspendedTime();
+    return now;
+}
+
+template <size_t N>
+static void FormatLocalTimeOfDay(char (&text)[N], int64_t wallMs) {
+    SYSTEMTIME st;
+    WallClockToLocalTime(wallMs, &st);
+    FormatTimeOfDay(text, SecondsOfDay(st.wHour, st.wMinute, st.wSecond));
+}
+
+// The first entry after the moment fromWallMs in list order, or entry 0,
+// at its next showing on the local clock.
+static void ListBreak(const BreakNow& now, int64_t fromWallMs) {
+    char fromText[10];
+    FormatLocalTimeOfDay(fromText, fromWallMs);
     const int count = breakCount < kBreakCapacity ? breakCount : kBreakCapacity;
     int16_t i = 0;
     for (int16_t j = 0; j < count; ++j) {
-        if (lstrcmp(breakList[j].timeText, afterText) > 0) {
+        if (lstrcmp(breakList[j].timeText, fromText) > 0) {
             i = j;
             break;
         }
     }
     lstrcpy(nextBreakText, breakList[i].timeText);
     currentEntry = i;
-}
-
-static void ListBreak() {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    char nowText[10];
-    FormatTimeOfDay(nowText, SecondsOfDay(now.wHour, now.wMinute, now.wSecond));
-    ListBreakAfter(nowText);
-}
-
-// Whether the next break lies on the following day (not later today), and
-// whether it was computed inside its own 45 seconds: a Cancel inside a break,
-// with no later break that day, must not bring the same break back at once,
-// nor at midnight while those 45 seconds still run.
-static bool breakIsTomorrow = false;
-static bool insideItsWindow = false;
-// The moment of the last look at the clock: a later one that reads smaller
-// has passed midnight.
-static char lastSeenText[10] = "";
-
-static bool BreakIsDue(const char* nowText) {
-    const char* lo = nextBreakText;
-    char hi[10];
-    FormatTimeOfDay(hi, SecondsOfDay(clockHour, clockMinute, clockSecond) + kDueWindowSeconds);
-    if (lstrcmp(nowText, lo) == 0) return true;
-    if (lstrcmp(hi, lo) < 0) return lstrcmp(nowText, lo) > 0 || lstrcmp(nowText, hi) < 0;
-    return lstrcmp(nowText, lo) > 0 && lstrcmp(nowText, hi) < 0;
-}
-
-
-static void NowText(char (&text)[10]) {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    FormatTimeOfDay(text, SecondsOfDay(now.wHour, now.wMinute, now.wSecond));
-}
-
-// The next break as the static caption shows it, for the notices.
-static char breakAtText[16] = "";
-// A due break held back by another program's fullscreen window.
-static bool breakWaiting = false;
-static bool breakAnnounced = false;
-
-void WithdrawBreakNotice() {
-    breakAnnounced = false;
-    breakWaiting = false;
-    WithdrawNotice(kBreakNotice);
-}
-
-// The next break has been chosen: the caption, and whatever was said about
-// the break before is out of date.
-static void NextBreakChosen() {
-    NowText(lastSeenText);
     ParseClockText(nextBreakText);
-    breakIsTomorrow = lstrcmp(nextBreakText, lastSeenText) <= 0;
-    insideItsWindow = breakIsTomorrow && BreakIsDue(lastSeenText);
+    const int64_t due = NextLocalTimeOfDay(fromWallMs, clockHour, clockMinute, clockSecond);
+    ChooseBreak(breakRecord, now, BreakClock::Wall, 0, due, WallClockToLocalTime(due, nullptr));
+}
+
+// The full hour in which the interval after fromWallMs ends, at its next showing.
+static void HourBreak(const BreakPlan& plan, const BreakNow& now, int64_t fromWallMs) {
+    SYSTEMTIME from;
+    WallClockToLocalTime(fromWallMs, &from);
+    currentEntry = plan.entry;
+    const int32_t end = SecondsOfDay(from.wHour, from.wMinute, from.wSecond) + plan.intervalSeconds;
+    const int hour = static_cast<int>(FloorMod(end, kDaySeconds) / 3600);
+    FormatClock(nextBreakText, sizeof nextBreakText, hour, 0, 0);
+    const int64_t due = NextLocalTimeOfDay(fromWallMs, hour, 0, 0);
+    ChooseBreak(breakRecord, now, BreakClock::Wall, 0, due, WallClockToLocalTime(due, nullptr));
+}
+
+// The interval runs on the tick clock, from the whole second of its start,
+// so that the break falls on the second its time of day names.
+static void IntervalBreak(const BreakPlan& plan, const BreakNow& now, int64_t fromWallMs) {
+    currentEntry = plan.entry;
+    const int64_t due = fromWallMs - (fromWallMs % 1000 + 1000) % 1000 + IntervalMs(plan);
+    FormatLocalTimeOfDay(nextBreakText, due);
+    ChooseBreak(breakRecord, now, BreakClock::Ticks, now.tick + static_cast<uint32_t>(due - now.wallMs), 0, 0);
+}
+
+// The next time as the static caption shows it, for the notices.
+static char breakAtText[16] = "";
+
+const char* BreakAtText() { return breakAtText; }
+
+// The next break has been chosen, or its time of day has moved: the
+// caption, and whatever was said about the break before is out of date.
+static void SayNextBreak() {
+    ParseClockText(nextBreakText);
     FormatClock(breakAtText, sizeof breakAtText, TwelveHour(clockHour), clockMinute, clockSecond,
                 SuffixOfHour(clockHour));
     ShowCaption(breakAtText);
     WithdrawBreakNotice();
 }
 
-void ComputeNextBreak() {
-    // An empty list has no time to take; the interval rule keeps breaks coming.
-    if (scheduleMode == MODE_SPECIFIC_TIMES && breakCount > 0)
-        ListBreak();
+void ChooseNextBreak(const BreakPlan& plan, const BreakNow& now, uint32_t fromTick) {
+    const int64_t fromWallMs = now.wallMs - static_cast<int32_t>(now.tick - fromTick);
+    if (plan.mode == MODE_SPECIFIC_TIMES && breakCount > 0)
+        ListBreak(now, fromWallMs);
+    else if (plan.mode == MODE_ON_THE_HOUR)
+        HourBreak(plan, now, fromWallMs);
     else
-        IntervalBreak();
-    NextBreakChosen();
+        IntervalBreak(plan, now, fromWallMs);  // an empty list keeps breaks coming too
+    SayNextBreak();
 }
 
-// In the list mode the entry after the coming one; an interval starts again now.
+void RetimeNextBreak(const BreakNow& now) {
+    FormatLocalTimeOfDay(nextBreakText, BreakWallMs(breakRecord, now));
+    if (breakRecord.phase == BreakPhase::Announced) breakRecord.phase = BreakPhase::Waiting;
+    SayNextBreak();
+}
+
+void ComputeNextBreak(const BreakPlan& plan) {
+    const BreakNow now = ReadBreakClocks();
+    ChooseNextBreak(plan, now, now.tick);
+}
+
+void ComputeNextBreak() { ComputeNextBreak(PlanOfSettings()); }
+
+// In the list mode the entry after the coming one (a single time a day comes
+// again tomorrow); an interval starts again now.
 void SkipNextBreak() {
     if (scheduleMode != MODE_SPECIFIC_TIMES || breakCount == 0) {
         ComputeNextBreak();
         return;
     }
-    char after[10];
-    lstrcpy(after, nextBreakText);
-    ListBreakAfter(after);
-    NextBreakChosen();
-    // A single time a day, skipped, comes again tomorrow.
-    if (lstrcmp(nextBreakText, after) == 0) breakIsTomorrow = true;
+    const BreakNow now = ReadBreakClocks();
+    ListBreak(now, BreakWallMs(breakRecord, now));
+    SayNextBreak();
 }
 
+// On the hour, the first break after start-up is the next full hour.
 void ComputeFirstBreak() {
-    if (scheduleMode != MODE_ON_THE_HOUR) {
+    ResetBreakRecord();
+    if (scheduleMode == MODE_ON_THE_HOUR)
+        ComputeNextBreak(BreakPlan{MODE_ON_THE_HOUR, 3600, 0});
+    else
         ComputeNextBreak();
-        return;
-    }
-    const int16_t savedHour = eHour, savedMin = eMin, savedSec = eSec;
-    eHour = 1;
-    eMin = 0;
-    eSec = 0;
-    ComputeNextBreak();
-    eHour = savedHour;
-    eMin = savedMin;
-    eSec = savedSec;
-}
-
-// The last second in which the break is due: it comes then, typing or not.
-static bool DueWindowEnds(const char* nowText) {
-    char last[10];
-    FormatTimeOfDay(last, SecondsOfDay(clockHour, clockMinute, clockSecond) + kDueWindowSeconds - 1);
-    return lstrcmp(nowText, last) == 0;
-}
-
-void StartBreakNow(HWND hwnd) {
-    WithdrawBreakNotice();
-    if (IsIconic(hwnd)) SendMessage(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
-}
-
-static void ShowBreakNotice(HWND hwnd, LPCSTR summary, LPCSTR body, UINT first, LPCSTR firstText, UINT second,
-                            LPCSTR secondText) {
-    NOTICE n{hwnd, summary, body, {first, second}, {firstText, secondText}};
-    ShowNotice(kBreakNotice, &n);
-}
-
-static void AnnounceBreak(HWND hwnd) {
-    if (breakAnnounced) return;
-    breakAnnounced = true;
-    char summary[40];
-    wsprintf(summary, "Break at %s", breakAtText);
-    ShowBreakNotice(hwnd, summary, "Snooze moves it five minutes on; Skip goes to the one after.", IDM_SNOOZE, "Snooze",
-                    IDM_SKIP, "Skip");
-}
-
-// A call or a presentation fullscreen in another program holds the break
-// back until that window leaves fullscreen or loses the focus; the user's
-// typing holds it back until a pause, within the break's window.
-static void StartOrHoldBreak(HWND hwnd, const char* nowText) {
-    if (waitForFullscreen && IsOtherWindowFullscreen()) {
-        if (!breakWaiting)
-            ShowBreakNotice(hwnd, "Break waiting until your fullscreen window closes", breakAtText, IDM_STARTNOW,
-                            "Start now", IDM_SNOOZE, "Snooze");
-        breakWaiting = true;
-        return;
-    }
-    if (TypingGoesOn() && BreakIsDue(nowText) && !DueWindowEnds(nowText)) {
-        WaitForTypingPause(hwnd);
-        return;
-    }
-    StartBreakNow(hwnd);
-}
-
-static int32_t SecondsToBreak(const SYSTEMTIME& now) {
-    return FloorMod(SecondsOfDay(clockHour, clockMinute, clockSecond) - SecondsOfDay(now.wHour, now.wMinute, now.wSecond),
-                    kDaySeconds);
-}
-
-int32_t SecondsToNextBreak() {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    char nowText[10];
-    FormatTimeOfDay(nowText, SecondsOfDay(now.wHour, now.wMinute, now.wSecond));
-    if (breakWaiting || (!breakIsTomorrow && lstrcmp(nowText, nextBreakText) >= 0)) return 0;
-    ParseClockText(nextBreakText);
-    return SecondsToBreak(now);
-}
-
-void RestoreIfBreakDue(HWND hwnd) {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    char nowText[10];
-    FormatTimeOfDay(nowText, SecondsOfDay(now.wHour, now.wMinute, now.wSecond));
-    ParseClockText(nextBreakText);
-    const bool due = BreakIsDue(nowText);
-    if (lstrcmp(nowText, lastSeenText) < 0) breakIsTomorrow = false;  // past midnight
-    lstrcpy(lastSeenText, nowText);
-    if (!due) insideItsWindow = false;
-    if (!IsIconic(hwnd)) return;
-    if (!breakIsTomorrow && !insideItsWindow && (breakWaiting || due))
-        StartOrHoldBreak(hwnd, nowText);
-    else if (!due && SecondsToBreak(now) <= kNoticeLeadSeconds)
-        AnnounceBreak(hwnd);  // a break just past midnight is announced before it
-}
-
-void CheckBreakTime(HWND hwnd) {
-    ParseClockText(nextBreakText);
-    UpdateCountdownCaption();
-    RestoreIfBreakDue(hwnd);
-    AdvanceActivityMinute();
-}
-
-void UpdateCountdownCaption() {
-    if (IconText != IDM_ICONTEXT_COUNTDOWN) return;
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    const int h = now.wHour, m = now.wMinute, s = now.wSecond;
-    int dh = clockHour - h;
-    if (h > clockHour) dh += 24;
-    int dm;
-    if (m + 1 > clockMinute) {
-        dm = clockMinute - m + 59;
-        --dh;
-    } else {
-        dm = clockMinute - m - 1;
-    }
-    if (dh < 0) dh = dm = 0;
-    char clock[kClockTextRoom];
-    FormatClock(clock, sizeof clock, dh, dm, 59 - s);
-    ShowCaption(clock);
 }
 
 // The system's own afternoon text converts like "pm", so that a time shown
@@ -331,4 +241,22 @@ void ClockTextTo24Hour(char* text, int room) {
         clockHour = 0;
     }
     FormatClock(text, static_cast<size_t>(room), clockHour, clockMinute, clockSecond);
+}
+
+// A break held back is due already.
+int32_t SecondsToNextBreak() {
+    const int64_t ms = MsToBreak(breakRecord, ReadBreakClocks());
+    if (ms <= 0 || breakRecord.phase == BreakPhase::HeldForTyping || breakRecord.phase == BreakPhase::HeldForFullscreen)
+        return 0;
+    return static_cast<int32_t>((ms + 999) / 1000);
+}
+
+// The time left to the break's own second, 00:00:00 from its time until the
+// next break is chosen.
+void UpdateCountdownCaption() {
+    if (IconText != IDM_ICONTEXT_COUNTDOWN) return;
+    const int32_t left = SecondsToNextBreak();
+    char clock[kClockTextRoom];
+    FormatClock(clock, sizeof clock, left / 3600, left / 60 % 60, left % 60);
+    ShowCaption(clock);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/platform.h"
+#include "schedule/break_decision.h"
 
 constexpr int kSequenceRoom = 12;
 // A sequence id is 100 plus the index of its module in the module table.
@@ -41,6 +42,27 @@ extern int16_t use24Hour;
 extern char morningText[5];
 extern char afternoonText[5];
 
+// What the next break is computed from: the mode, the interval of the
+// interval modes (taken modulo one day; none is one day), and the entry
+// whose sequence an interval break plays.
+struct BreakPlan {
+    int16_t mode;
+    int32_t intervalSeconds;
+    int16_t entry;
+};
+BreakPlan PlanOfSettings();
+// Five minutes (and eSec seconds) from now, playing the entry given.
+BreakPlan SnoozePlan(int16_t entry);
+// The longest a fullscreen window holds a break back: one interval, one
+// hour in the fixed-time modes.
+uint32_t FullscreenBoundMs(const BreakPlan& plan);
+
+// The coming break as the decisions see it.
+extern BreakRecord breakRecord;
+// Forgets the clocks and the user as last seen, and the idle mark set: at start-up.
+void ResetBreakRecord();
+BreakNow ReadBreakClocks();
+
 // Room for the clock text of any three int16_t fields and a suffix.
 constexpr int kClockTextRoom = 32;
 
@@ -54,6 +76,13 @@ void ParseClockText(const char* text);
 // Replaces a time text by HH:MM:SS of the moment of the day it reads as.
 void NormalizeClockText(char* text, int room);
 void ComputeNextBreak();
+void ComputeNextBreak(const BreakPlan& plan);
+// The next break as if computed at fromTick, a moment up to now.
+void ChooseNextBreak(const BreakPlan& plan, const BreakNow& now, uint32_t fromTick);
+// The break stays where it is on the tick clock; the wall clock moved.
+void RetimeNextBreak(const BreakNow& now);
+// The next break's time as the static caption shows it.
+const char* BreakAtText();
 void ComputeFirstBreak();
 void CheckBreakTime(HWND hwnd);
 // Restores the minimized window when the break is due, at a pause in the

@@ -381,20 +381,26 @@ static void StoreStartupChecks(HWND dlg) {
     WriteIntSetting("sound", IsDlgButtonChecked(dlg, SET_SOUND) ? 1 : 0);
 }
 
-// An interval of 00:00 would restart the countdown at once and never give a break.
+// An interval of 00:00 would restart the countdown at once and never give a
+// break. On the hour only the hours count: its minutes are set aside.
 static bool ZeroInterval(HWND dlg) {
     if (dlgMode == MODE_SPECIFIC_TIMES) return false;
     clockHour = eHour;
     clockMinute = eMin;
     ReadTimeFields(dlg);
-    return clockHour == 0 && clockMinute == 0;
+    return clockHour == 0 && (clockMinute == 0 || dlgMode == MODE_ON_THE_HOUR);
+}
+
+static const char* ZeroIntervalText() {
+    return dlgMode == MODE_ON_THE_HOUR ? "The break interval cannot be zero. Choose at least one hour."
+                                       : "The break interval cannot be zero. Choose at least one minute.";
 }
 
 // The writes land in one replace of the file, so a crash leaves the old
 // settings or the new ones. A failed save keeps the dialog open as it is.
 static void StoreSettings(HWND dlg) {
     if (ZeroInterval(dlg)) {
-        Warn(dlg, "The break interval cannot be zero. Choose at least one minute.");
+        Warn(dlg, ZeroIntervalText());
         return;
     }
     BeginProfileUpdate();

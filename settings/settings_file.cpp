@@ -20,6 +20,7 @@ int16_t IconText = IDM_ICONTEXT_COUNTDOWN;
 int16_t start = 1;
 int16_t scheduleMode = MODE_COUNTDOWN_NOW;
 int16_t waitForFullscreen = 1;
+int16_t awayMinutes = kAwayMinutesDefault;
 
 char iniPath[kPathRoom] = "";
 
@@ -52,6 +53,7 @@ bool LoadSettings() {
     if (start != 0) start = 1;
     scheduleMode = ReadIntSetting("time", MODE_COUNTDOWN_NOW);
     waitForFullscreen = ReadIntSetting("WaitForFullscreen", 1);
+    awayMinutes = ReadIntSetting("AwayMinutes", kAwayMinutesDefault);
     LoadTimeList();
     LoadModuleCountdowns();
     if (ReadIntSetting("new", 1) != 0) {

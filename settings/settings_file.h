@@ -17,6 +17,9 @@ extern int16_t IconText;  // the checked Icon Text item: IDM_ICONTEXT_STATIC or 
 extern int16_t start;
 extern int16_t scheduleMode;
 extern int16_t waitForFullscreen;  // 1: a due break waits while another program is fullscreen
+// The minutes without any input that count as a break; 0 (or less): none do.
+extern int16_t awayMinutes;
+constexpr int16_t kAwayMinutesDefault = 5;
 
 extern char iniPath[kPathRoom];
 

@@ -54,6 +54,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     });
     desk = &headless::Install();
     setenv("XDG_CONFIG_HOME", (scratch / "config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (scratch / "data").c_str(), 1);  // no modules of the user's own
     kv::SetExecutablePath((scratch / "kestravo.exe").string());
     std::snprintf(iniPath, sizeof iniPath, "%s", (scratch / "kestravo.ini").c_str());
     std::memcpy(builtIn, ModuleTable, sizeof builtIn);

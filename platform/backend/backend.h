@@ -59,6 +59,7 @@ struct Event {
         GlobalKey,    // a key anywhere on the desktop: vk, up
         GlobalButton, // a button anywhere on the desktop: button, up
         Command,      // a status item's menu entry, click or a notice's action: command
+        ScreenChanged,  // the screen has a new size (ScreenSize)
     };
     Kind kind = Kind::None;
     WindowId window = 0;
@@ -122,9 +123,12 @@ class Backend {
 public:
     virtual ~Backend() = default;
 
-    // Clock: milliseconds since an arbitrary start, and the local time of day.
+    // Clock: milliseconds since an arbitrary start, standing still while the
+    // machine is suspended; the wall clock in milliseconds since 1970 (UTC),
+    // which may be set at any time; the milliseconds spent suspended.
     virtual uint64_t NowMs() = 0;
-    virtual SYSTEMTIME LocalTime() = 0;
+    virtual int64_t WallMs() = 0;
+    virtual uint64_t SuspendedMs() = 0;
 
     // Blocks until an event arrives or deadlineMs (on NowMs's clock) passes.
     // Returns the event, or nullopt at the deadline. nullopt deadline: wait
@@ -179,6 +183,8 @@ public:
     // replaces it) and withdrawn.
     virtual void ShowNotice(uint32_t id, const Notice& notice) = 0;
     virtual void WithdrawNotice(uint32_t id) = 0;
+    // Whether a notification server has answered, so a notice can be seen.
+    virtual bool NoticesHeard() = 0;
     // Whether the active window belongs to another program and is fullscreen.
     virtual bool OtherWindowFullscreen() = 0;
 };

@@ -38,9 +38,24 @@ BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value);
 void BeginProfileUpdate();
 BOOL EndProfileUpdate();
 
-// Clock
+// Clock. The tick count runs steadily while the machine is up and stands
+// still while it is suspended; the wall clock may be set forward or back at
+// any time, and the local time follows the system's time zone as it is now.
 DWORD GetTickCount();
 void GetLocalTime(SYSTEMTIME* st);
+// Milliseconds since 1970-01-01 00:00 UTC.
+int64_t GetWallClockMs();
+// The local time with its date at a wall-clock moment; returns the zone's
+// offset from UTC then, in seconds east.
+int32_t WallClockToLocalTime(int64_t ms, SYSTEMTIME* st);
+// The first wall-clock moment after afterMs at which the local clock shows
+// the time of day, on whole seconds. A time the change to summer time skips
+// comes at the moment of the change; one the change back shows twice, at the
+// first showing after afterMs.
+int64_t NextLocalTimeOfDay(int64_t afterMs, int hour, int minute, int second);
+// Milliseconds the machine has spent suspended since it started, wrapping as
+// the tick count does.
+DWORD GetSuspendedTime();
 
 // Strings.
 LPSTR lstrcpy(LPSTR dst, LPCSTR src);

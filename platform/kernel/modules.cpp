@@ -112,7 +112,9 @@ HINSTANCE LoadLibrary(LPCSTR fileName) {
         if (result != kv::MappedFile::Result::Ok) return kv::Fault(kv::kBadFormat);
         uint32_t same = 0;
         kv::Instances().ForEach([&](uint32_t h, const kv::Instance& i) {
-            if (!i.path.empty() && i.file.bytes().data() && i.file.device() == file.device() && i.file.inode() == file.inode())
+            if (!i.path.empty() && i.file.bytes().data() && i.file.device() == file.device() &&
+                i.file.inode() == file.inode() && i.file.bytes().size() == file.bytes().size() &&
+                i.file.modified() == file.modified())
                 same = h;
         });
         if (kv::Instance* loaded = kv::Instances().Get(same)) {

@@ -2,6 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace profile {
 namespace {
@@ -20,6 +23,11 @@ public:
     explicit Fd(int fd) : fd_(fd) {}
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
+    Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Fd& operator=(Fd&& other) noexcept {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
     ~Fd() {
         if (fd_ >= 0) ::close(fd_);
     }
@@ -48,15 +56,6 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// A symbolic link is followed, so the file it names is replaced, not the link.
-std::optional<std::string> TargetPath(const std::string& path) {
-    struct stat st;
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    char resolved[PATH_MAX];
-    if (::realpath(path.c_str(), resolved) == nullptr) return std::nullopt;
-    return std::string(resolved);
-}
-
 std::string DirectoryOf(const std::string& path) {
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -75,12 +74,98 @@ std::string TemporaryPrefix(const std::string& path) {
     return prefix + ".tmp-";
 }
 
-// ".<name>.tmp-<pid>-<count>" beside path.
-std::string TemporaryPath(const std::string& path) {
+// ".<name>.tmp-<pid>-<count>" for the file name.
+std::string TemporaryName(const std::string& name) {
     static std::atomic<unsigned> counter{0};
-    const size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    return dir + TemporaryPrefix(path) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    return TemporaryPrefix(name) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+}
+
+// Where a replace writes: a folder, open, and the name in it.
+struct Place {
+    Fd dir;
+    std::string dirPath;
+    std::string name;
+};
+
+// The user's private group, which Debian gives every user: group write
+// there lets no one else in.
+bool GroupIsTheUsersOwn(gid_t gid) {
+    const passwd* pw = ::getpwuid(::geteuid());
+    if (pw == nullptr || pw->pw_gid != gid) return false;
+    const std::string user = pw->pw_name;
+    const group* gr = ::getgrgid(gid);
+    if (gr == nullptr || user != gr->gr_name) return false;
+    for (char** member = gr->gr_mem; *member != nullptr; ++member)
+        if (user != *member) return false;
+    return true;
+}
+
+Place OpenFolder(const std::string& dir, bool mustBePrivate) {
+    Place place{Fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)), dir, {}};
+    struct stat st;
+    if (mustBePrivate && place.dir.ok() &&
+        (::fstat(place.dir.get(), &st) != 0 ||
+         !FolderKeepsOthersOut(st.st_uid, st.st_mode, ::geteuid(),
+                               (st.st_mode & S_IWGRP) != 0 && GroupIsTheUsersOwn(st.st_gid))))
+        place.dir = Fd(-1);
+    return place;
+}
+
+// The file a replace of path writes: path itself, or where the links at
+// path lead. Each folder on the way must keep others out and each link must
+// be the user's own, and a link must end at a regular file of the user's:
+// else another user could have planted the link, or could swap what it
+// names, and make us write over a file of the user's choosing.
+std::optional<Place> WritePlace(const std::string& path) {
+    constexpr int kMaxLinks = 40;
+    std::string current = path;
+    for (int hop = 0; hop <= kMaxLinks; ++hop) {
+        Place place = OpenFolder(DirectoryOf(current), true);
+        place.name = BaseName(current);
+        struct stat st;
+        if (!place.dir.ok()) return std::nullopt;
+        if (::fstatat(place.dir.get(), place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno == ENOENT && hop == 0) return place;
+            return std::nullopt;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            if (hop > 0 && (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid())) return std::nullopt;
+            return place;
+        }
+        if (st.st_uid != ::geteuid()) return std::nullopt;
+        char target[PATH_MAX];
+        const ssize_t n = ::readlinkat(place.dir.get(), place.name.c_str(), target, sizeof target - 1);
+        if (n <= 0) return std::nullopt;
+        target[n] = '\0';
+        current = target[0] == '/' ? std::string(target) : place.dirPath + "/" + target;
+    }
+    return std::nullopt;
+}
+
+bool ReplaceIn(const Place& place, std::string_view bytes, std::optional<mode_t> mode) {
+    if (!place.dir.ok()) return false;
+    RemoveStaleTemporaries(place.dirPath + "/" + place.name);
+    const int dir = place.dir.get();
+    // A name of ours may be taken (a file left there by hand): the next one then.
+    std::string tmp;
+    Fd fd(-1);
+    for (int tries = 0; tries < 16 && !fd.ok(); ++tries) {
+        tmp = TemporaryName(place.name);
+        fd = Fd(::openat(dir, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode ? 0600 : 0666));
+        if (!fd.ok() && errno != EEXIST) return false;
+    }
+    if (!fd.ok()) return false;
+    const bool written = WriteAll(fd.get(), bytes) && (!mode || ::fchmod(fd.get(), *mode) == 0) &&
+                         ::fsync(fd.get()) == 0 && fd.Close() &&
+                         ::renameat(dir, tmp.c_str(), dir, place.name.c_str()) == 0;
+    if (!written) {
+        ::unlinkat(dir, tmp.c_str(), 0);
+        return false;
+    }
+    // The rename is durable only once the directory itself is on disk; the
+    // new file is complete either way, so a failure here does not fail the write.
+    ::fsync(dir);
+    return true;
 }
 
 bool AllDigits(std::string_view s) {
@@ -115,13 +200,6 @@ void RemoveStale(const std::string& dir, std::string_view prefix) {
         if (::lstat(stale.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
             ::unlink(stale.c_str());
     }
-}
-
-// The rename is durable only once the directory itself is on disk; the new
-// file is complete either way, so a failure here does not fail the write.
-void SyncDirectory(const std::string& dir) {
-    Fd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.ok()) ::fsync(fd.get());
 }
 
 }  // namespace
@@ -166,24 +244,19 @@ FileContent ReadFile(const std::string& path, off_t maxSize) {
     return content;
 }
 
+bool FolderKeepsOthersOut(uid_t owner, mode_t mode, uid_t user, bool groupIsTheUsersOwn) {
+    return owner == user && (mode & S_IWOTH) == 0 && ((mode & S_IWGRP) == 0 || groupIsTheUsersOwn);
+}
+
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::optional<mode_t> mode) {
-    const auto target = TargetPath(path);
-    return target && ReplaceEntry(*target, bytes, mode);
+    const auto place = WritePlace(path);
+    return place && ReplaceIn(*place, bytes, mode);
 }
 
 bool ReplaceEntry(const std::string& path, std::string_view bytes, std::optional<mode_t> mode) {
-    RemoveStaleTemporaries(path);
-    const std::string tmp = TemporaryPath(path);
-    Fd fd(::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode ? 0600 : 0666));
-    if (!fd.ok()) return false;
-    const bool written = WriteAll(fd.get(), bytes) && (!mode || ::fchmod(fd.get(), *mode) == 0) &&
-                         ::fsync(fd.get()) == 0 && fd.Close() && ::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!written) {
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    SyncDirectory(DirectoryOf(path));
-    return true;
+    Place place = OpenFolder(DirectoryOf(path), false);
+    place.name = BaseName(path);
+    return ReplaceIn(place, bytes, mode);
 }
 
 }  // namespace profile

@@ -27,7 +27,14 @@ FileContent ReadFile(const std::string& path, off_t maxSize = kMaxFileSize);
 // path, so readers see the old file or the new one, never a part. With a mode
 // the new file gets those permissions; without one, the usual 0666 less umask.
 // On failure path is untouched and the temporary is gone.
+// A link at path is followed, so that the file it names is replaced: only
+// where the folders and links on the way are the user's own and keep others
+// out, and the link ends at a regular file of the user's; else it fails.
 bool ReplaceFile(const std::string& path, std::string_view bytes, std::optional<mode_t> mode);
+
+// Whether a folder keeps other users out: the user's own, and writable by
+// no one else (group write only for the user's private group).
+bool FolderKeepsOthersOut(uid_t owner, mode_t mode, uid_t user, bool groupIsTheUsersOwn);
 
 // Removes the temporary files that replaces of path left behind when their
 // process died before the rename. Only names of the replace's own pattern,

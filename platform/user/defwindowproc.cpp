@@ -4,6 +4,7 @@
 #include "platform/backend/backend.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/menu_track.h"
+#include "platform/user/on_screen.h"
 #include "platform/user/user.h"
 #include "platform/user/window.h"
 
@@ -85,6 +86,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_GETTEXT: return CopyText(w->text, wParam, lParam);
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
     case WM_CTLCOLOR: return DefaultControlColor(wParam, lParam);
+    case WM_DISPLAYCHANGE: user::KeepOnScreen(hwnd); return 0;
     default: return 0;
     }
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/gdi/gdi.h"
+#include "platform/user/on_screen.h"
 #include "platform/user/user.h"
 #include "platform/user/window.h"
 
@@ -138,9 +139,7 @@ static RECT PlaceDialog(const res::DialogTemplate& t, LONG style, HWND owner, in
     POINT o{0, 0};
     if (owner) ClientToScreen(owner, &o);
     int x = o.x + t.x * bx / 4, y = o.y + t.y * by / 8;
-    x = std::clamp(x, 0, std::max(GetSystemMetrics(SM_CXSCREEN) - w, 0));
-    y = std::clamp(y, 0, std::max(GetSystemMetrics(SM_CYSCREEN) - h, 0));
-    return RECT{x, y, x + w, y + h};
+    return KeptOnScreen(RECT{x, y, x + w, y + h}, SIZE{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
 }
 
 HWND CreateDialogFromTemplate(HINSTANCE inst, const res::DialogTemplate& t, HWND owner, DLGPROC proc,

@@ -8,6 +8,7 @@
 #include "platform/user/focus.h"
 #include "platform/user/hooks.h"
 #include "platform/user/idle.h"
+#include "platform/user/on_screen.h"
 #include "platform/user/painting.h"
 #include "platform/user/queue.h"
 #include "platform/user/user.h"
@@ -230,8 +231,9 @@ void HandleEvent(const backend::Event& device) {
         // A modal dialog disables the window: like clicks, commands from
         // the desktop are dropped meanwhile.
         if (Window* w = WindowOfEvent(e); w && AcceptsInput(w->handle))
-            Post(MSG{w->handle, WM_COMMAND, static_cast<WPARAM>(e.command), 0, GetTickCountNow(), {0, 0}});
+            PostDesktopCommand(MSG{w->handle, WM_COMMAND, static_cast<WPARAM>(e.command), 0, GetTickCountNow(), {0, 0}});
         break;
+    case K::ScreenChanged: ScreenChanged(); break;
     case K::None: break;
     }
 }

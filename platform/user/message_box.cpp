@@ -5,6 +5,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/user/controls/controls.h"
 #include "platform/user/dialog.h"
+#include "platform/user/on_screen.h"
 #include "platform/user/user.h"
 #include "platform/user/window.h"
 
@@ -113,9 +114,7 @@ RECT Place(HWND owner, int w, int h) {
     if (owner && IsWindow(owner) && IsWindowVisible(owner) && !IsIconic(owner)) GetWindowRect(owner, &over);
     int x = over.left + (over.right - over.left - w) / 2;
     int y = over.top + (over.bottom - over.top - h) / 2;
-    x = std::clamp(x, 0, std::max(GetSystemMetrics(SM_CXSCREEN) - w, 0));
-    y = std::clamp(y, 0, std::max(GetSystemMetrics(SM_CYSCREEN) - h, 0));
-    return RECT{x, y, x + w, y + h};
+    return KeptOnScreen(RECT{x, y, x + w, y + h}, SIZE{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
 }
 
 void AddButton(HWND dlg, int id, const char* text, LONG kind, int x, int y, HFONT font) {

@@ -1,5 +1,8 @@
 #include "platform/user/presence.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/backend/backend.h"
 #include "platform/kernel/program_name.h"
 #include "platform/kernel/user_dirs.h"
@@ -8,7 +11,7 @@
 
 namespace {
 
-std::vector<backend::StatusMenuEntry> MenuEntries(HMENU menu, UINT checkCommand) {
+std::vector<backend::StatusMenuEntry> MenuEntries(HMENU menu, const UINT (&checkCommands)[STATUSITEM_CHECKS]) {
     std::vector<backend::StatusMenuEntry> entries;
     const user::Menu* m = user::FindMenu(menu);
     if (!m) return entries;
@@ -19,7 +22,8 @@ std::vector<backend::StatusMenuEntry> MenuEntries(HMENU menu, UINT checkCommand)
             e.command = item.id;
             e.label = item.text;
             e.checked = item.flags & MF_CHECKED;
-            e.checkable = e.checked || item.id == checkCommand;
+            e.checkable = e.checked || (item.id != 0 && std::find(std::begin(checkCommands), std::end(checkCommands),
+                                                                  item.id) != std::end(checkCommands));
             e.enabled = !(item.flags & (MF_GRAYED | MF_DISABLED));
         }
         entries.push_back(std::move(e));
@@ -44,7 +48,7 @@ BOOL SetStatusItem(const STATUSITEM* item) {
         if (icon && user::IconPixelsAsDrawn(icon, picture.pixels, picture.width, picture.height))
             s.icons.push_back(std::move(picture));
     }
-    s.menu = MenuEntries(item->hMenu, item->checkCommand);
+    s.menu = MenuEntries(item->hMenu, item->checkCommands);
     s.activateCommand = item->activateCommand;
     backend::Current().ShowStatusItem(s);
     return TRUE;
@@ -66,5 +70,7 @@ BOOL ShowNotice(UINT id, const NOTICE* notice) {
 }
 
 void WithdrawNotice(UINT id) { backend::Current().WithdrawNotice(id); }
+
+BOOL CanShowNotices() { return backend::Current().NoticesHeard() ? TRUE : FALSE; }
 
 BOOL IsOtherWindowFullscreen() { return backend::Current().OtherWindowFullscreen() ? TRUE : FALSE; }

@@ -5,6 +5,7 @@
 #include "platform/types.h"
 
 constexpr int STATUSITEM_ICONS = 5;
+constexpr int STATUSITEM_CHECKS = 4;
 
 struct STATUSITEM {
     HWND hwnd;              // receives the commands as WM_COMMAND
@@ -14,7 +15,7 @@ struct STATUSITEM {
     LPCSTR tooltipText;     // the text under it; hosts are told when it changes
     HMENU hMenu;            // a popup menu: its item ids are the commands
     UINT activateCommand;   // sent for a click on the item
-    UINT checkCommand;      // the menu item shown with a check box, checked or not
+    UINT checkCommands[STATUSITEM_CHECKS];  // the menu items shown with a check box, checked or not; 0: none
 };
 
 // Shows the item, or brings a shown one up to date (call it again after
@@ -37,6 +38,9 @@ struct NOTICE {
 // id again replaces it.
 BOOL ShowNotice(UINT id, const NOTICE* notice);
 void WithdrawNotice(UINT id);
+// TRUE once the desktop's notification server has answered: a notice shown
+// now can be seen.
+BOOL CanShowNotices();
 
 // TRUE while the active window is another program's and fullscreen.
 BOOL IsOtherWindowFullscreen();

@@ -15,26 +15,44 @@
 namespace user {
 
 static std::deque<MSG> posted;
+static std::optional<MSG> desktopCommand;
 static bool quitPosted = false;
 static int quitCode = 0;
 static const kv::StateReset reset([] {
     posted.clear();
+    desktopCommand.reset();
     quitPosted = false;
     quitCode = 0;
 });
 
 void DropWindowMessages(HWND hwnd) {
     std::erase_if(posted, [&](const MSG& m) { return m.hwnd == hwnd && hwnd != nullptr; });
+    if (desktopCommand && hwnd && desktopCommand->hwnd == hwnd) desktopCommand.reset();
 }
 
 void Post(const MSG& m) { posted.push_back(m); }
 void PostNext(const MSG& m) { posted.push_front(m); }
+
+bool PostDesktopCommand(const MSG& m) {
+    if (desktopCommand) return false;
+    desktopCommand = m;
+    return true;
+}
 
 static bool TakePosted(MSG* msg) {
     if (!posted.empty()) {
         *msg = posted.front();
         posted.pop_front();
         return true;
+    }
+    if (desktopCommand) {
+        const MSG m = *desktopCommand;
+        desktopCommand.reset();
+        // A dialog opened since it came: dropped, as if it came now.
+        if (const Window* w = Find(m.hwnd); w && w->enabled) {
+            *msg = m;
+            return true;
+        }
     }
     if (quitPosted) {
         quitPosted = false;

@@ -12,6 +12,11 @@ void DropWindowMessages(HWND hwnd);
 void Post(const MSG& m);
 // Puts a message first in the queue (the character of a key just translated).
 void PostNext(const MSG& m);
+// A command from the desktop (the status item, a notice): it waits in a
+// place of its own, after the posted messages, and one that comes while
+// another waits is dropped, so a burst of them runs one at a time, never a
+// dialog over a dialog. False when it was dropped.
+bool PostDesktopCommand(const MSG& m);
 DWORD GetTickCountNow();
 // Next message for the loop: posted and input messages, then paints, then
 // timers; blocks in the backend until deadlineMs (backend clock) otherwise.

@@ -67,9 +67,9 @@ HOOKPROC SetWindowsHook(int id, HOOKPROC proc);
 BOOL UnhookWindowsHook(int id, HOOKPROC proc);
 LRESULT DefHookProc(int code, WPARAM wParam, LPARAM lParam, HOOKPROC* next);
 // Whose input the hooks see: only the program's own windows (an X server
-// without XInput 2.2), the X programs (a Wayland desktop that lets no one
-// read the input devices: its own programs' input goes to none of ours), or
-// every program.
+// without XInput 2.2), the X programs only (a Wayland desktop whose input
+// devices the user may not read: native Wayland programs' input reaches no
+// X program), or every program.
 enum { HOOKS_OWN_WINDOWS = 0, HOOKS_X_PROGRAMS = 1, HOOKS_ALL_PROGRAMS = 2 };
 UINT GetHookReach();
 

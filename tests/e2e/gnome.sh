@@ -168,3 +168,20 @@ desk_notices() {
     desk_eval 'Main.messageTray.getSources().flatMap(s => s.notifications.map(n => n.title + ": " + n.bannerBodyText)).join("\n")' |
         sed -n "s/^(true, '\"\(.*\)\"')$/\1/p" | sed 's/\\n/\n/g'
 }
+
+# desk_type KEYS DELAY_MS: that many keys typed into the focused window by
+# the shell's own virtual keyboard, one every DELAY_MS, on the shell's clock;
+# returns once they are typed.
+desk_type() {
+    desk_eval "const Clutter = imports.gi.Clutter, GLib = imports.gi.GLib;
+        const kb = Clutter.get_default_backend().get_default_seat()
+            .create_virtual_device(Clutter.InputDeviceType.KEYBOARD_DEVICE);
+        let left = $1;
+        GLib.timeout_add(GLib.PRIORITY_DEFAULT, $2, () => {
+            const t = GLib.get_monotonic_time();
+            kb.notify_keyval(t, Clutter.KEY_e, Clutter.KeyState.PRESSED);
+            kb.notify_keyval(t + 50, Clutter.KEY_e, Clutter.KeyState.RELEASED);
+            return --left > 0;
+        });" >/dev/null
+    sleep "$(awk "BEGIN { print $1 * $2 / 1000 + 0.2 }")"
+}

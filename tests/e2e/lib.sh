@@ -77,6 +77,27 @@ icon_title() { xprop -id "$1" _NET_WM_ICON_NAME | sed -n 's/^[^=]*= "\(.*\)"$/\1
 wm_state() { xprop -id "$1" WM_STATE | sed -n 's/^[[:space:]]*window state: //p'; }
 hidden() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN && echo yes || echo no; }
 
+# eventually SECONDS CHECK...: the check's answer once it is yes, or its
+# last answer when time runs out (focus and state follow a map a little later).
+eventually() {
+    local deadline=$((SECONDS + $1)) answer
+    shift
+    until answer=$("$@"); [ "$answer" = yes ] || [ $SECONDS -ge $deadline ]; do sleep 0.1; done
+    echo "$answer"
+}
+
+# next_break [OFFSET]: the next break as the static caption of $win tells
+# it, in seconds since the epoch, on a clock OFFSET seconds ahead of ours.
+next_break() {
+    local t at now=$(($(date +%s) + ${1:-0}))
+    t=$(net_title "$win" | sed -n 's/^Next Break: //p')
+    [ -n "$t" ] || return 1
+    at=$(date -d "@$now" +%F)
+    at=$(date -d "$at $t" +%s) || return 1
+    [ "$at" -lt $((now - 60)) ] && at=$((at + 86400))
+    echo "$at"
+}
+
 # wait_state WIN STATE [SECONDS]
 wait_state() {
     local deadline=$((SECONDS + ${3:-5}))

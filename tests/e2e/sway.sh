@@ -109,3 +109,7 @@ desk_wtype() {
     setxkbmap -layout us >/dev/null 2>&1
     return $rc
 }
+
+# desk_type KEYS DELAY_MS: that many keys typed into the focused Wayland
+# window, one every DELAY_MS; returns once they are typed.
+desk_type() { desk_wtype -d "$2" "$(printf 'e%.0s' $(seq "$1"))"; }

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "app/main_window.h"
-#include "app/typing_pause.h"
+#include "schedule/typing_pause.h"
 #include "exercises/modules.h"
 #include "settings/settings_file.h"
 #include "platform/kernel/instance.h"
@@ -91,5 +91,23 @@ void Program::Focus() {
 }
 
 void Program::Key(UINT vk, UINT ch, bool alt) { be_->InjectKey(0, vk, ch, alt); }
+
+// The backend's window is the surface, menu bar included.
+void Program::Click(HWND control) {
+    const auto id = static_cast<backend::WindowId>(HandleValue(hwnd_));
+    RECT r;
+    GetWindowRect(control, &r);
+    const RECT surface = be_->Window(id)->client;
+    const int scale = backend::Scale();
+    backend::Event e{};
+    e.window = id;
+    e.button = 1;
+    e.x = static_cast<int>((r.left + r.right) / 2) * scale - static_cast<int>(surface.left);
+    e.y = static_cast<int>((r.top + r.bottom) / 2) * scale - static_cast<int>(surface.top);
+    for (auto kind : {backend::Event::Kind::ButtonDown, backend::Event::Kind::ButtonUp}) {
+        e.kind = kind;
+        be_->Inject(e);
+    }
+}
 
 }  // namespace kvtest

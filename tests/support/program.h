@@ -36,6 +36,8 @@ public:
     // The file name of the module the player has loaded, or "".
     std::string LoadedModule() const;
     void Key(UINT vk, UINT ch = 0, bool alt = false);
+    // A press and release in the middle of a child of the main window.
+    void Click(HWND control);
     // The desktop gives the main window the focus, as a click on it would.
     void Focus();
 

@@ -3,39 +3,56 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include "platform/backend/idle_watches.h"
+#include "platform/kernel/kernel.h"
 #include "platform/kernel/layer_state.h"
 #include "platform/user/queue.h"
 #include "platform/user/user.h"
 
 namespace headless {
 
-static constexpr int64_t kDayMs = 24LL * 3600 * 1000;
+// 2026-01-01 00:00:00 UTC.
+static constexpr int64_t kFirstDayMs = 1767225600LL * 1000;
 
 HeadlessBackend::HeadlessBackend(int w, int h) : screen_{w, h} {
     // A machine that has been up for an hour, at nine in the morning.
     now_ = 3600 * 1000;
+    wallOffsetMs_ = kFirstDayMs - static_cast<int64_t>(now_);
     SetTimeOfDay(9, 0, 0);
 }
 
 void HeadlessBackend::SetTimeOfDay(int hour, int minute, int second) {
-    int64_t want = ((hour * 60LL + minute) * 60 + second) * 1000;
-    int64_t have = static_cast<int64_t>(now_ % kDayMs);
-    dayOffsetMs_ = ((want - have) % kDayMs + kDayMs) % kDayMs;
+    SYSTEMTIME today;
+    WallClockToLocalTime(WallMs(), &today);
+    SetLocalTime(today.wYear, today.wMonth, today.wDay, hour, minute, second);
 }
 
-SYSTEMTIME HeadlessBackend::LocalTime() {
-    int64_t ms = static_cast<int64_t>((now_ + static_cast<uint64_t>(dayOffsetMs_)) % kDayMs);
-    SYSTEMTIME st{};
-    st.wYear = 2026;
-    st.wMonth = 1;
-    st.wDay = 1;
-    st.wHour = static_cast<WORD>(ms / 3600000);
-    st.wMinute = static_cast<WORD>(ms / 60000 % 60);
-    st.wSecond = static_cast<WORD>(ms / 1000 % 60);
-    st.wMilliseconds = static_cast<WORD>(ms % 1000);
-    return st;
+void HeadlessBackend::SetLocalTime(int year, int month, int day, int hour, int minute, int second) {
+    tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
+    t.tm_isdst = -1;
+    tzset();
+    wallOffsetMs_ = static_cast<int64_t>(mktime(&t)) * 1000 - static_cast<int64_t>(now_);
+}
+
+void HeadlessBackend::Suspend(uint64_t ms) {
+    wallOffsetMs_ += static_cast<int64_t>(ms);
+    suspendedMs_ += ms;
+}
+
+void HeadlessBackend::SetTimeZone(const char* tz) {
+    if (tz)
+        ::setenv("TZ", tz, 1);
+    else
+        ::unsetenv("TZ");
+    tzset();
 }
 
 void HeadlessBackend::Inject(const backend::Event& e, uint64_t atMs) {

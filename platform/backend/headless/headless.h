@@ -41,9 +41,18 @@ public:
     HeadlessBackend(int screenWidth = 640, int screenHeight = 480);
 
     // ---- test control ----
-    // The virtual clock: tick milliseconds and the local time of day it shows.
+    // The virtual clock: tick milliseconds (the wall clock moves along), and
+    // the wall clock set to a local time of day on the day it shows, or to a
+    // local date and time, in the process's time zone.
     void SetTickMs(uint64_t ms) { now_ = ms; }
     void SetTimeOfDay(int hour, int minute, int second);
+    void SetLocalTime(int year, int month, int day, int hour, int minute, int second);
+    // The wall clock set forward or back, as a user or a time server does.
+    void JumpWallClock(int64_t ms) { wallOffsetMs_ += ms; }
+    // The machine sleeps: the wall clock runs on, the tick count does not.
+    void Suspend(uint64_t ms);
+    // The time zone of the whole process (TZ), as the system's would change.
+    static void SetTimeZone(const char* tz);
     void SetScreenSize(int w, int h) { screen_ = {w, h}; }
     // Device pixels per logical pixel; set before the first window.
     void SetScale(int scale) { scale_ = scale; }
@@ -81,6 +90,7 @@ public:
     std::map<uint32_t, backend::Notice> notices;  // those shown and not withdrawn
     int noticesShown = 0;
     bool otherWindowFullscreen = false;  // what OtherWindowFullscreen answers
+    bool noticesHeard = true;  // false plays a desktop without a notification server
     // A menu entry, click or notice action, as the desktop would send it.
     void InjectCommand(backend::WindowId window, UINT command, uint64_t atMs = 0);
     const std::map<backend::WindowId, WindowState>& Windows() const { return windows_; }
@@ -88,7 +98,8 @@ public:
 
     // ---- backend ----
     uint64_t NowMs() override { return now_; }
-    SYSTEMTIME LocalTime() override;
+    int64_t WallMs() override { return static_cast<int64_t>(now_) + wallOffsetMs_; }
+    uint64_t SuspendedMs() override { return suspendedMs_; }
     std::optional<backend::Event> Wait(std::optional<uint64_t> deadlineMs) override;
     std::optional<backend::Event> Poll() override;
     SIZE ScreenSize() override { return screen_; }
@@ -113,6 +124,7 @@ public:
     void ShowNotice(uint32_t id, const backend::Notice& notice) override;
     void WithdrawNotice(uint32_t id) override { notices.erase(id); }
     bool OtherWindowFullscreen() override { return otherWindowFullscreen; }
+    bool NoticesHeard() override { return noticesHeard; }
 
 private:
     struct Scheduled {
@@ -120,7 +132,8 @@ private:
         backend::Event event;
     };
     uint64_t now_ = 0;
-    int64_t dayOffsetMs_ = 0;  // local time of day = (now_ + offset) mod one day
+    int64_t wallOffsetMs_ = 0;  // wall clock = now_ + offset
+    uint64_t suspendedMs_ = 0;
     SIZE screen_;
     int scale_ = 1;
     std::deque<Scheduled> script_;

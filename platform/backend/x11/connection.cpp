@@ -63,6 +63,7 @@ X11Backend::X11Backend(Display* dpy)
     atoms_.Load(dpy);
     if (XShmQueryExtension(dpy)) shmCompletion_ = XShmGetEventBase(dpy) + ShmCompletion;
     global_.Init(dpy, root_);
+    screens_.Init(dpy, root_);
     pointer_.Init(dpy, root_);
     waylandSession_ = IsWaylandSession(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_SESSION_TYPE"));
     // XWayland shows nothing of what the user does in Wayland programs:
@@ -102,21 +103,21 @@ uint64_t X11Backend::NowMs() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-SYSTEMTIME X11Backend::LocalTime() {
+static int64_t ClockMs(clockid_t clock) {
     timespec ts{};
-    clock_gettime(CLOCK_REALTIME, &ts);
-    tm t{};
-    localtime_r(&ts.tv_sec, &t);
-    SYSTEMTIME st{};
-    st.wYear = static_cast<WORD>(t.tm_year + 1900);
-    st.wMonth = static_cast<WORD>(t.tm_mon + 1);
-    st.wDayOfWeek = static_cast<WORD>(t.tm_wday);
-    st.wDay = static_cast<WORD>(t.tm_mday);
-    st.wHour = static_cast<WORD>(t.tm_hour);
-    st.wMinute = static_cast<WORD>(t.tm_min);
-    st.wSecond = static_cast<WORD>(t.tm_sec);
-    st.wMilliseconds = static_cast<WORD>(ts.tv_nsec / 1000000);
-    return st;
+    clock_gettime(clock, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+int64_t X11Backend::WallMs() { return ClockMs(CLOCK_REALTIME); }
+
+// The boot-time clock runs on while the machine sleeps; the monotonic one,
+// which the tick count reads, does not. Read one after the other, their
+// difference wavers by a millisecond: it is kept from going back.
+uint64_t X11Backend::SuspendedMs() {
+    const int64_t asleep = ClockMs(CLOCK_BOOTTIME) - ClockMs(CLOCK_MONOTONIC);
+    if (asleep > 0 && static_cast<uint64_t>(asleep) > suspendedMs_) suspendedMs_ = static_cast<uint64_t>(asleep);
+    return suspendedMs_;
 }
 
 SIZE X11Backend::ScreenSize() { return {DisplayWidth(dpy_, screen_), DisplayHeight(dpy_, screen_)}; }

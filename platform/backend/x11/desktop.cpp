@@ -63,9 +63,11 @@ void X11Backend::WatchGlobalInput(bool watch) {
                          program_invocation_short_name);
         else if (reach == backend::InputReach::XPrograms)
             std::fprintf(stderr,
-                         "%s: the input devices in %s cannot be read: keys and clicks are counted only in X11 "
-                         "programs (the help's \"Counting every program\" tells how to change that)\n",
-                         program_invocation_short_name, kInputDevices);
+                         "%s: %s in %s: keys and clicks are counted only in X11 programs (the help's \"Counting "
+                         "every program\" tells how to change that)\n",
+                         program_invocation_short_name,
+                         devices_.Refused() ? "the input devices may not be read" : "no input device was found",
+                         kInputDevices);
     }
     WatchRawInput();
 }

@@ -11,6 +11,10 @@ void X11Backend::Translate(XEvent& e) {
         Push(*global);
         return;
     }
+    if (screens_.Translate(e)) {
+        Push({.kind = Event::Kind::ScreenChanged});
+        return;
+    }
     if (e.type == shmCompletion_) {
         // Puts go to a window or to its background picture: the image knows
         // its own segment.

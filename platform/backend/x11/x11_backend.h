@@ -21,6 +21,7 @@
 #include "platform/backend/x11/global_input.h"
 #include "platform/backend/x11/image.h"
 #include "platform/backend/x11/pointer_idle.h"
+#include "platform/backend/x11/screen_changes.h"
 #include "platform/backend/x11/show_track.h"
 #include "platform/backend/x11/xlib.h"
 
@@ -72,7 +73,8 @@ public:
     X11Backend& operator=(const X11Backend&) = delete;
 
     uint64_t NowMs() override;
-    SYSTEMTIME LocalTime() override;
+    int64_t WallMs() override;
+    uint64_t SuspendedMs() override;
     std::optional<backend::Event> Wait(std::optional<uint64_t> deadlineMs) override;
     std::optional<backend::Event> Poll() override;
     SIZE ScreenSize() override;
@@ -99,6 +101,7 @@ public:
     void ShowStatusItem(const backend::StatusItem& item) override { presence_.ShowStatusItem(item); }
     void ShowNotice(uint32_t id, const backend::Notice& notice) override { presence_.ShowNotice(id, notice); }
     void WithdrawNotice(uint32_t id) override { presence_.WithdrawNotice(id); }
+    bool NoticesHeard() override { return presence_.NoticesHeard(); }
     bool OtherWindowFullscreen() override;  // fullscreen.cpp
 
 private:
@@ -160,10 +163,12 @@ private:
     Atoms atoms_{};
     int shmCompletion_ = -1;  // -1: no shared memory
     GlobalInput global_;
+    ScreenChanges screens_;
     PointerIdle pointer_;
     bool waylandSession_ = false;
     bool watchingGlobal_ = false;
     bool saverSuspended_ = false;
+    uint64_t suspendedMs_ = 0;  // the most the clocks have shown asleep
     bool saverAvailable_ = false;
     bool detectableRepeat_ = false;
     WindowManager wm_;

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/file_beside_program.h"
+#include "app/main_window.h"
+#include "platform/kernel/modules.h"
+#include "platform/kernel/resources.h"
 #include "platform/platform.h"
+#include "platform/user/dialog.h"
+#include "support/modal_script.h"
 
 namespace {
 
@@ -21,12 +27,51 @@ TEST(FileBesideProgram, NameTakesThePlaceOfTheExecutable) {
 }
 
 TEST(FileBesideProgram, DirectoryWithoutRoomForANameGivesAQuestionMark) {
-    // A directory of k + 1 characters leaves room for 12 more and the end when k + 13 < 260.
-    const std::string fits = "/" + std::string(245, 'd') + "/";  // k = 246
-    const std::string full = "/" + std::string(246, 'd') + "/";  // k = 247
+    // A directory of k + 1 characters leaves room for 12 more and the end when k + 13 < kPathRoom.
+    const std::string fits = "/" + std::string(kPathRoom - 15, 'd') + "/";
+    const std::string full = "/" + std::string(kPathRoom - 14, 'd') + "/";
     EXPECT_EQ(Beside(fits + "prog", "kestravo.ini"), fits + "kestravo.ini");
     EXPECT_EQ(Beside(full + "prog", "kestravo.ini"), full + "?");
     EXPECT_EQ(Beside(full + std::string(11, 'p'), "kestravo.ini"), full + "?");
+}
+
+// A folder of 300 characters once had its path cut at 259, and the program
+// read and wrote the settings of the folder above.
+TEST(FileBesideProgram, ALongProgramFolderKeepsItsFilesInIt) {
+    struct Case {
+        size_t length;
+        bool fits;
+    };
+    // The folder's path with its last "/", and the executable's 12 characters.
+    for (const Case& c : {Case{300, true}, Case{1000, true}, Case{kPathRoom - 14, true}, Case{kPathRoom - 13, false},
+                          Case{kPathRoom + 100, false}}) {
+        std::string dir = "/";
+        while (dir.size() < c.length) dir += std::string(std::min<size_t>(200, c.length - dir.size()), 'd') + "/";
+        dir.resize(c.length);
+        if (dir.back() != '/') dir.back() = '/';
+        kv::SetExecutablePath(dir + "kestravo.exe");
+        char dest[kPathRoom];
+        EXPECT_EQ(FileBesideProgram(dest, "kestravo.ini"), c.fits) << c.length;
+        if (c.fits) EXPECT_EQ(std::string(dest), dir + "kestravo.ini") << c.length;
+        else EXPECT_EQ(std::string(dest).back(), '?') << c.length;
+    }
+    kv::SetExecutablePath("");
+}
+
+TEST(FileBesideProgram, AProgramFolderWhosePathDoesNotFitIsToldAndTheProgramDoesNotStart) {
+    headless::HeadlessBackend& desk = headless::Install(640, 480);
+    kv::SetExecutablePath("/" + std::string(kPathRoom, 'd') + "/kestravo.exe");
+    kvtest::ModalScript script(desk);
+    script.Then([&] {
+        EXPECT_EQ(user::MessageBoxText(kvtest::ModalScript::Top()),
+                  "Kestravoln cannot start: the path of its folder is too long.");
+        script.Key(VK_RETURN);
+    });
+    HACCEL accel = nullptr;
+    EXPECT_EQ(StartKestravoln(res::ProgramInstance(), nullptr, &accel), nullptr);
+    script.ExpectDone();
+    EXPECT_EQ(hwndMain, nullptr) << "no window";
+    kv::SetExecutablePath("");
 }
 
 TEST(FileBesideProgram, UsesTheExecutablesDirectory) {

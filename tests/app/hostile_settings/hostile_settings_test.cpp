@@ -153,7 +153,7 @@ TEST(HostileSettings, AnyStoredCountdownLetsTheBreakEnd) {
 TEST(HostileSettings, AnUnknownStartValueStartsMinimized) {
     for (const char* value : {"2", "3", "256"}) {
         SCOPED_TRACE(value);
-        kvtest::Program p(std::string("[Kestravoln]\neHour=0\neMin=10\nstart=") + value + "\n", 10, 0, 0);
+        kvtest::Program p(std::string("[Kestravoln]\neHour=0\neMin=10\nAwayMinutes=0\nstart=") + value + "\n", 10, 0, 0);
         EXPECT_TRUE(IsIconic(p.main()));
         EXPECT_EQ(p.Title().rfind("Next Break: ", 0), 0u);
         EXPECT_TRUE(p.RunUntil([&] { return IsIconic(p.main()) == 0; }, 11 * 60 * 1000)) << "the break shows";

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/commands.h"
+#include "platform/desktop/env_guard.h"
 #include "support/program.h"
 
 namespace {
@@ -54,21 +57,80 @@ TEST_F(Presence, TheStatusItemCarriesTheIconAndTheMainCommands) {
     for (const auto& e : item.menu)
         if (e.command) commands.push_back(e.command);
     EXPECT_EQ(commands, (std::vector<UINT>{IDM_OPENORMINIMIZE, IDM_SNOOZE, IDM_CANCEL, IDM_WAITFULLSCREEN,
-                                           IDM_SETTINGS, IDM_ACTIVITY, IDM_ABOUT, IDM_EXIT}));
-    const backend::StatusMenuEntry* wait = Entry(IDM_WAITFULLSCREEN);
-    EXPECT_TRUE(wait->checkable && wait->checked) << "on by default";
+                                           IDM_AWAYBREAK, IDM_SETTINGS, IDM_ACTIVITY, IDM_ABOUT, IDM_EXIT}));
+    for (UINT check : {IDM_WAITFULLSCREEN, IDM_AWAYBREAK}) {
+        const backend::StatusMenuEntry* e = Entry(check);
+        EXPECT_TRUE(e->checkable && e->checked) << e->label << ": on by default";
+    }
+    EXPECT_EQ(Entry(IDM_AWAYBREAK)->label, "&Time Away Counts as a Break");
     EXPECT_FALSE(Entry(IDM_SNOOZE)->checkable);
 }
 
-TEST_F(Presence, TheCheckItemTurnsTheWaitOffAndIsKeptInTheSettingsFile) {
-    const int before = desk.statusUpdates;
+// Hosts take the icon's name before the pictures: it is offered only where
+// the icon is installed in the theme, and notices name the desktop entry.
+TEST_F(Presence, TheIconsNameIsOfferedWhereItIsInstalled) {
+    EnvGuard env{"XDG_DATA_HOME", "XDG_DATA_DIRS"};
+    const std::filesystem::path share = p.dir() / "share";
+    setenv("XDG_DATA_HOME", (p.dir() / "nothing").c_str(), 1);
+    setenv("XDG_DATA_DIRS", ("/nonexistent:" + share.string()).c_str(), 1);
     Command(IDM_WAITFULLSCREEN);
-    EXPECT_EQ(p.Setting("WaitForFullscreen"), "0");
-    EXPECT_FALSE(Entry(IDM_WAITFULLSCREEN)->checked);
-    EXPECT_TRUE(Entry(IDM_WAITFULLSCREEN)->checkable) << "still shown as a check item";
-    EXPECT_GT(desk.statusUpdates, before) << "the host's menu is brought up to date";
+    EXPECT_EQ(desk.statusItem->iconName, "");
+    std::filesystem::create_directories(share / "icons/hicolor/48x48/apps");
+    std::ofstream(share / "icons/hicolor/48x48/apps/kestravoln.png") << "png";
     Command(IDM_WAITFULLSCREEN);
-    EXPECT_EQ(p.Setting("WaitForFullscreen"), "1");
+    EXPECT_EQ(desk.statusItem->iconName, "kestravoln");
+    p.Run(31 * 1000);  // the notice before the break at 10:01:00
+    ASSERT_NE(Notice(), nullptr);
+    EXPECT_EQ(Notice()->iconName, "kestravoln");
+    EXPECT_EQ(Notice()->desktopEntry, "kestravoln");
+}
+
+// Each check item turns its setting off and on again, kept in the settings
+// file; the time away gives back the minutes it had.
+TEST(PresenceChecks, TheCheckItemsTurnTheirSettingsOffAndOnAndKeepThem) {
+    const struct {
+        UINT command;
+        const char* key;
+        const char* settings;
+        const char* off;
+        const char* on;
+    } cases[] = {
+        {IDM_WAITFULLSCREEN, "WaitForFullscreen", "", "0", "1"},
+        {IDM_AWAYBREAK, "AwayMinutes", "", "0", "5"},
+        {IDM_AWAYBREAK, "AwayMinutes", "AwayMinutes=12\n", "0", "12"},
+    };
+    for (const auto& c : cases) {
+        kvtest::Program p(std::string(kMinuteBreaks) + c.settings, 10, 0, 0);
+        auto entry = [&] {
+            for (const auto& e : p.desk().statusItem->menu)
+                if (e.command == c.command) return e;
+            return backend::StatusMenuEntry{};
+        };
+        auto command = [&] {
+            p.desk().InjectCommand(static_cast<backend::WindowId>(HandleValue(p.main())), c.command);
+            p.Run(10);
+        };
+        SCOPED_TRACE(c.key + std::string(" ") + c.settings);
+        const int before = p.desk().statusUpdates;
+        command();
+        EXPECT_EQ(p.Setting(c.key), c.off);
+        EXPECT_FALSE(entry().checked);
+        EXPECT_TRUE(entry().checkable) << "still shown as a check item";
+        EXPECT_GT(p.desk().statusUpdates, before) << "the host's menu is brought up to date";
+        command();
+        EXPECT_EQ(p.Setting(c.key), c.on);
+        EXPECT_TRUE(entry().checked);
+    }
+}
+
+TEST(PresenceChecks, TimeAwayIsOffWhenTheFileSaysSoAndNotWrittenAtFirstRun) {
+    kvtest::Program first("", 10, 0, 0);
+    EXPECT_EQ(first.Setting("AwayMinutes"), "<none>");
+    kvtest::Program off(std::string(kMinuteBreaks) + "AwayMinutes=0\n", 10, 0, 0);
+    for (const auto& e : off.desk().statusItem->menu)
+        if (e.command == IDM_AWAYBREAK) {
+            EXPECT_FALSE(e.checked);
+        }
 }
 
 TEST_F(Presence, AClickOpensTheMinimizedWindowAndMinimizesTheOpenOne) {
@@ -169,8 +231,9 @@ TEST_F(Presence, ADueBreakWaitsWhileAnotherProgramIsFullscreenThenComes) {
     ASSERT_NE(Notice(), nullptr);
     EXPECT_EQ(Notice()->summary, "Break waiting until your fullscreen window closes");
     EXPECT_EQ(NoticeActions(), (std::vector<UINT>{IDM_STARTNOW, IDM_SNOOZE}));
-    p.Run(5 * 60 * 1000);
-    EXPECT_TRUE(IsIconic(p.main())) << "still waiting long after the break's own minute";
+    EXPECT_EQ(Notice()->body, "It starts at 10:02:00 am at the latest.");
+    p.Run(50 * 1000);
+    EXPECT_TRUE(IsIconic(p.main())) << "still waiting long after the break's own 45 seconds";
     desk.otherWindowFullscreen = false;
     p.Run(1500);
     EXPECT_FALSE(IsIconic(p.main())) << "the break comes once the fullscreen window is gone";
@@ -184,6 +247,41 @@ TEST_F(Presence, StartNowEndsTheWait) {
     Command(IDM_STARTNOW);
     EXPECT_FALSE(IsIconic(p.main()));
     EXPECT_EQ(Notice(), nullptr);
+}
+
+// The wait lasts one interval at most, one hour in the fixed-time modes; the
+// break then comes over the fullscreen window.
+TEST(PresenceBound, AFullscreenWindowHoldsABreakOneIntervalOrOneHourAtMost) {
+    const struct {
+        const char* settings;
+        int dueAt;   // seconds after the start at 10:00:00
+        int comesAt;
+    } cases[] = {
+        {kMinuteBreaks, 60, 120},
+        {"[Kestravoln]\nstart=1\ntime=160\nTimeList=10:01:00\nIconText=114\n", 60, 3660},
+        {"[Kestravoln]\nstart=1\ntime=162\neHour=1\nIconText=114\n", 3600, 7200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings);
+        // Nobody at the keys for an hour would be away: here that does not count.
+        kvtest::Program p(std::string(c.settings) + "AwayMinutes=0\n", 10, 0, 0);
+        p.desk().otherWindowFullscreen = true;
+        p.Run(static_cast<uint32_t>(c.dueAt + 5) * 1000);
+        ASSERT_TRUE(IsIconic(p.main())) << "held";
+        ASSERT_EQ(p.desk().notices.size(), 1u);
+        const uint64_t heldAt = p.desk().NowMs() - 5000;
+        ASSERT_TRUE(p.RunUntil([&] { return !IsIconic(p.main()); }, 2 * 3600 * 1000));
+        EXPECT_NEAR(static_cast<double>(p.desk().NowMs() - heldAt) / 1000, c.comesAt - c.dueAt, 1.5);
+        EXPECT_TRUE(p.desk().notices.empty());
+    }
+}
+
+// Without a notification server nobody would learn that the break waits.
+TEST(PresenceNoServer, WithoutNoticesAFullscreenWindowHoldsNothingBack) {
+    kvtest::Program p(kMinuteBreaks, 10, 0, 0);
+    p.desk().noticesHeard = false;
+    p.desk().otherWindowFullscreen = true;
+    EXPECT_TRUE(p.RunUntil([&] { return !IsIconic(p.main()); }, 62 * 1000));
 }
 
 TEST(PresenceOff, WithTheWaitTurnedOffAFullscreenWindowHoldsNothingBack) {

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "app/typing_pause.h"
+#include "schedule/typing_pause.h"
+#include "app/main_window.h"
 #include "exercises/player.h"
 #include "support/program.h"
 
@@ -50,6 +51,20 @@ TEST(TypingPause, ABreakComesAtTheFirstPauseInTheTypingAndAtTheEndOfItsWindowInA
     }
 }
 
+// The program stands still for a while inside the break's window, typing
+// or not: the break held for typing comes at the first tick after, however
+// late, and is not lost until tomorrow.
+TEST(TypingPause, ABreakHeldForTypingComesAfterAStopThatSkipsTheEndOfItsWindow) {
+    for (const int stopFor : {8, 120}) {
+        kvtest::Program p(kBreakInAMinute, 10, 0, 0);
+        TypeSteadily(p, 55000, 200000);
+        p.Run(100 * 1000);  // 10:01:40, held
+        ASSERT_TRUE(IsIconic(p.main()));
+        p.desk().SetTickMs(p.desk().NowMs() + static_cast<uint64_t>(stopFor) * 1000);
+        EXPECT_TRUE(p.RunUntil([&] { return !IsIconic(p.main()); }, 1500)) << "stopped for " << stopFor << " s";
+    }
+}
+
 class KeysAfterARestore : public ::testing::Test {
 protected:
     // The break comes at a pause; the user goes on typing at once, into the
@@ -74,18 +89,38 @@ protected:
 TEST_F(KeysAfterARestore, KeysDoNotMoveThePlayerUntilTheUserHasPausedOnce) {
     for (int i = 0; i < 12; ++i) TypeIntoTheWindow(i % 2 ? VK_RIGHT : 'A');
     EXPECT_FALSE(PlayerMoved()) << "three seconds of typing, Right keys among them";
-    EXPECT_EQ(playerKeysHeld, 1);
+    EXPECT_EQ(playerInputHeld, 1);
     p.Run(1100);
-    EXPECT_EQ(playerKeysHeld, 0);
+    EXPECT_EQ(playerInputHeld, 0);
     TypeIntoTheWindow(VK_RIGHT);
     EXPECT_TRUE(PlayerMoved()) << "a key after the pause steps the player";
+}
+
+// A click meant for the document lands on a player button as the window
+// appears: it is held back like the keys, until a second without keys or
+// clicks.
+TEST_F(KeysAfterARestore, ClicksOnThePlayerButtonsAreHeldUntilAQuietSecond) {
+    p.Click(hwndButtons[5]);  // one frame forward
+    p.Run(9);
+    EXPECT_FALSE(PlayerMoved()) << "a click right after the restore";
+    for (int i = 0; i < 4; ++i) {
+        p.Run(600);
+        p.Click(hwndButtons[6]);  // the next exercise
+        p.Run(10);
+        EXPECT_FALSE(PlayerMoved()) << "clicks with less than a second between them";
+    }
+    p.Run(1100);
+    EXPECT_EQ(playerInputHeld, 0);
+    p.Click(hwndButtons[5]);
+    p.Run(10);
+    EXPECT_TRUE(PlayerMoved()) << "a click after a quiet second steps the player";
 }
 
 TEST_F(KeysAfterARestore, EscapeWorksAtOnce) {
     TypeIntoTheWindow('A');
     TypeIntoTheWindow(VK_ESCAPE);
     EXPECT_TRUE(IsIconic(p.main()));
-    EXPECT_EQ(playerKeysHeld, 0);
+    EXPECT_EQ(playerInputHeld, 0);
 }
 
 TEST_F(KeysAfterARestore, AnAcceleratorTypedOnIsHeldBackToo) {

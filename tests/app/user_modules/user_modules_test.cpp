@@ -130,6 +130,34 @@ TEST_F(UsersModules, ConfigureAndSettingsShowItsOwnFramesAndKeepItsCountdownsApa
     script->ExpectDone();
 }
 
+// cp over the module while it plays cuts the file short and writes the new
+// one into it: the break plays on from what was loaded, and the next load
+// reads the new file.
+TEST_F(UsersModules, OneReplacedInPlaceWhileItPlays) {
+    Start();
+    PutExample();
+    const fs::path user = Folder() / "neck.dll";
+    ASSERT_TRUE(program->RunUntil([&] { return LoadedPath() == user.string(); }, 60 * 1000));
+    const std::string example = [&] {
+        std::ifstream in(user, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }();
+    std::ofstream(user, std::ios::binary | std::ios::trunc) << example.substr(0, example.size() / 3);
+    std::function<void()> answer = [&] {
+        const std::string text = user::MessageBoxText(ModalScript::Top());
+        if (text.empty()) return script->Then(answer);
+        EXPECT_NE(text.find(user.string() + " cannot be played: the file is damaged"), std::string::npos) << text;
+        script->Key(VK_RETURN);
+    };
+    script->Then(answer);
+    PlayBreak();
+    EXPECT_EQ(FramesOf(user).size(), 8u) << "all its frames played from what was loaded";
+    SendMessage(program->main(), WM_SYSCOMMAND, SC_RESTORE, 0);
+    PlayBreak();
+    EXPECT_FALSE(FramesOf(program->dir() / "neck.dll").empty()) << "the next break reads the cut file and plays the shipped one";
+    script->ExpectDone();
+}
+
 TEST_F(UsersModules, OneThatCannotPlayIsToldOnceAndTheShippedOnePlays) {
     const std::string example = [] {
         std::ifstream in(fs::path(KV_EXAMPLE_DIR) / "neck.dll", std::ios::binary);

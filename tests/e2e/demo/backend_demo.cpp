@@ -83,6 +83,7 @@ void Print(const Event& e) {
     case Event::Kind::GlobalKey: std::printf("global key vk=0x%02X up=%d\n", e.vk, e.up); break;
     case Event::Kind::GlobalButton: std::printf("global button %d up=%d\n", e.button, e.up); break;
     case Event::Kind::Command: std::printf("command %u\n", e.command); break;
+    case Event::Kind::ScreenChanged: std::printf("screen changed\n"); break;
     case Event::Kind::None: break;
     }
     std::fflush(stdout);

@@ -31,29 +31,10 @@ above() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE && echo yes
 # sway's XWayland has no "above": there the picture of the screen must do.
 xprop -root _NET_SUPPORTED | grep -q _NET_WM_STATE_ABOVE && has_above=yes || has_above=no
 
-# eventually SECONDS CHECK...: the check's answer once it is yes, or its
-# last answer when time runs out (focus and state follow a map a little later).
-eventually() {
-    local deadline=$((SECONDS + $1)) answer
-    shift
-    until answer=$("$@"); [ "$answer" = yes ] || [ $SECONDS -ge $deadline ]; do sleep 0.1; done
-    echo "$answer"
-}
-
 # seconds_to SECONDS: how long until that many seconds after the break is due.
 seconds_to() {
     local left=$((due + $1 - $(date +%s)))
     echo $((left > 0 ? left : 0))
-}
-
-# The next break as the caption tells it, in seconds since the epoch.
-next_break() {
-    local t at
-    t=$(net_title "$win" | sed -n 's/^Next Break: //p')
-    [ -n "$t" ] || return 1
-    at=$(date -d "$t" +%s) || return 1
-    [ "$at" -lt $(($(date +%s) - 60)) ] && at=$((at + 86400))
-    echo "$at"
 }
 
 # The player's picture and instruction text, without the status line that

@@ -4,29 +4,6 @@
 source "$E2E_HERE/$E2E_DESK.sh"
 interval=20
 
-# type_in_wayland KEYS DELAY_MS: keys typed into the focused Wayland window,
-# one every DELAY_MS; returns once they are typed.
-type_in_wayland() {
-    local keys=$1 delay=$2
-    case $E2E_DESK in
-    sway) wtype -d "$delay" "$(printf 'e%.0s' $(seq "$keys"))" ;;
-    gnome)
-        # The shell's own virtual keyboard, typing on its own clock.
-        desk_eval "const Clutter = imports.gi.Clutter, GLib = imports.gi.GLib;
-            const kb = Clutter.get_default_backend().get_default_seat()
-                .create_virtual_device(Clutter.InputDeviceType.KEYBOARD_DEVICE);
-            let left = $keys;
-            GLib.timeout_add(GLib.PRIORITY_DEFAULT, $delay, () => {
-                const t = GLib.get_monotonic_time();
-                kb.notify_keyval(t, Clutter.KEY_e, Clutter.KeyState.PRESSED);
-                kb.notify_keyval(t + 50, Clutter.KEY_e, Clutter.KeyState.RELEASED);
-                return --left > 0;
-            });" >/dev/null
-        sleep "$(awk "BEGIN { print $keys * $delay / 1000 + 0.2 }")"
-        ;;
-    esac
-}
-
 # Normal once the break is shown; the window is withdrawn or iconic between.
 shown() {
     [ "$(wm_state "$1")" = Normal ] && xwininfo -id "$1" | grep -q 'Map State: IsViewable' && echo Normal || echo away
@@ -76,13 +53,15 @@ expect "foot has the focus" "$(desk_wayland_focused foot)" yes
 
 # From two seconds before the break until five after it, a key every 150 ms.
 sleep $((due - 2 - $(date +%s)))
-type_in_wayland 47 150
+desk_type 47 150
 typed=$(date +%s.%N)
 expect "held while the user types in foot" "$(shown "$win")" away
 deadline=$((SECONDS + 4))
 until [ "$(shown "$win")" = Normal ] || [ $SECONDS -ge $deadline ]; do sleep 0.05; done
 came=$(date +%s.%N)
 expect "the break comes at the pause" "$(shown "$win")" Normal
+sleep 1
+desk_screenshot "$E2E_OUT/break-after-typing.png"
 after=$(awk "BEGIN { print $came - $typed }")
 echo "restored $after s after the last key"
 awk "BEGIN { exit !($after >= 0.7 && $after <= 2.5) }" ||

@@ -192,7 +192,7 @@ TEST(Player, EscapeMinimizesAndTheNextRestoreStartsAgain) {
 }
 
 TEST(Player, SnoozeBringsTheBreakBackInFiveMinutes) {
-    kvtest::Program p("[Kestravoln]\nanimate=0\nstart=0\n", 10, 0, 0);
+    kvtest::Program p("[Kestravoln]\nanimate=0\nstart=0\nAwayMinutes=0\n", 10, 0, 0);
     SendMessage(p.main(), WM_COMMAND, IDM_SNOOZE, 0);
     EXPECT_TRUE(IsIconic(p.main()));
     EXPECT_STREQ(nextBreakText, "10:05:00");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/kernel/resources.h"
+#include "tools/rc/compiler.h"
 #include "support/temp_dir.h"
 #include "tests/platform/resources/fixture.h"
 
@@ -76,6 +77,34 @@ TEST_F(FixtureModule, ModuleFileName) {
     char small[5];
     EXPECT_EQ(GetModuleFileName(inst, small, sizeof small), 4);
     EXPECT_EQ(std::string(small), std::string(buf).substr(0, 4));
+}
+
+// A module the user replaces with cp while it is loaded: cp cuts the file
+// short and writes the new one into it. The loaded module reads on as it was
+// loaded, and a new load reads the new file.
+TEST(LoadLibraryRewritten, ALoadedModuleReadsAsLoadedAndANewLoadReadsTheNewFile) {
+    TempFolder dir;
+    const fs::path path = dir.path() / "neck.dll";
+    const std::vector<char> good = Bytes(KV_FIXTURE_MODULE);
+    std::ofstream(path, std::ios::binary).write(good.data(), static_cast<std::streamsize>(good.size()));
+    HINSTANCE first = LoadLibrary(path.c_str());
+    ASSERT_GE(HandleValue(first), 32u);
+
+    std::ofstream(dir.path() / "other.rc") << "STRINGTABLE\nBEGIN\n0, \"7\"\nEND\n";
+    const std::vector<uint8_t> other = rc::CompileScript(dir.path() / "other.rc", {});
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.flush();
+        EXPECT_EQ(Text(first, 1), "Sit tall.") << "while the file is cut short";
+        out.write(reinterpret_cast<const char*>(other.data()), static_cast<std::streamsize>(other.size()));
+    }
+    EXPECT_EQ(Text(first, 0), "3");
+    HINSTANCE second = LoadLibrary(path.c_str());
+    ASSERT_GE(HandleValue(second), 32u);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(Text(second, 0), "7");
+    EXPECT_TRUE(FreeLibrary(second));
+    EXPECT_TRUE(FreeLibrary(first));
 }
 
 TEST(Program, InstanceIsAboveThirtyOneAndNamesTheExecutable) {

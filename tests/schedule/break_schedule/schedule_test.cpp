@@ -53,6 +53,8 @@ protected:
                                 nullptr, nullptr, nullptr);
         restores = 0;
         IconText = 114;
+        awayMinutes = 0;  // nobody types in these tests; the time away has tests of its own
+        ResetBreakRecord();
         lstrcpy(morningText, "am");
         lstrcpy(afternoonText, "pm");
         Use(Plan{});
@@ -172,6 +174,9 @@ TEST_F(Schedule, FixedCaptionIsTwelveHourWithTheSuffixOfItsHour) {
     }
 }
 
+// The clock runs on by ms; the wall clock moves along with the ticks.
+void Pass(headless::HeadlessBackend* be, int64_t ms) { be->SetTickMs(be->NowMs() + static_cast<uint64_t>(ms)); }
+
 TEST_F(Schedule, BreakIsDueFromItsTimeForFortyFiveSeconds) {
     const struct {
         const char* breakTime;
@@ -183,9 +188,16 @@ TEST_F(Schedule, BreakIsDueFromItsTimeForFortyFiveSeconds) {
         {"23:59:40", 0, 0, 25, false},   {"23:59:40", 23, 59, 39, false}, {"11:59:30", 12, 0, 14, true},
     };
     for (const auto& c : cases) {
+        Use({.mode = MODE_SPECIFIC_TIMES, .times = {c.breakTime}});
         ShowWindow(hwndMain, SW_SHOWMINIMIZED);
-        lstrcpy(nextBreakText, c.breakTime);
-        be->SetTimeOfDay(c.h, c.m, c.s);
+        // Chosen two minutes before its time, looked at once when the clock reads h:m:s.
+        ParseClockText(c.breakTime);
+        const int at = (clockHour * 60 + clockMinute) * 60 + clockSecond;
+        const int before = (at - 120 + 86400) % 86400;
+        be->SetTimeOfDay(before / 3600, before / 60 % 60, before % 60);
+        ComputeNextBreak();
+        const int tick = (c.h * 3600 + c.m * 60 + c.s - before + 86400) % 86400;
+        Pass(be, tick * 1000LL);
         restores = 0;
         CheckBreakTime(hwndMain);
         SCOPED_TRACE(testing::Message() << c.breakTime << " at " << c.h << ":" << c.m << ":" << c.s);
@@ -208,16 +220,17 @@ TEST_F(Schedule, ABreakComputedForTomorrowIsNotDueToday) {
         ComputeNextBreak();
         restores = 0;
         for (int i = 0; i < 20; ++i) {
-            be->SetTickMs(be->NowMs() + 1000);
+            Pass(be, 1000);
             CheckBreakTime(hwndMain);
         }
         EXPECT_EQ(restores, 0) << "mode " << c.mode;
         // The next day at the break time it is due again.
-        be->SetTimeOfDay(23, 59, 59);
+        const int64_t toMidnight = (24 * 3600 - (10 * 3600 + 15 * 60 + 30)) * 1000LL;
+        Pass(be, toMidnight - 1000);
         CheckBreakTime(hwndMain);
-        be->SetTimeOfDay(0, 0, 1);
+        Pass(be, 2000);
         CheckBreakTime(hwndMain);
-        be->SetTimeOfDay(10, 15, c.mode == MODE_SPECIFIC_TIMES ? 0 : 10);
+        Pass(be, (10 * 3600 + 15 * 60 + (c.mode == MODE_SPECIFIC_TIMES ? 0 : 10) - 1) * 1000LL);
         CheckBreakTime(hwndMain);
         EXPECT_EQ(restores, 1) << "mode " << c.mode;
     }
@@ -249,8 +262,7 @@ TEST_F(Schedule, AroundMidnightABreakComesBackOnlyOnItsNextDay) {
         restores = 0;
         int first = -1;
         for (int t = 5; t <= 25 * 3600 && first < 0; t += 5) {
-            int day = (c.computedAt + t) % 86400;
-            be->SetTimeOfDay(day / 3600, day / 60 % 60, day % 60);
+            Pass(be, 5000);
             CheckBreakTime(hwndMain);
             if (restores > 0) first = t;
         }
@@ -259,42 +271,75 @@ TEST_F(Schedule, AroundMidnightABreakComesBackOnlyOnItsNextDay) {
 }
 
 TEST_F(Schedule, ADueBreakRestoresNothingWhileTheWindowIsShown) {
+    Use({.mode = MODE_SPECIFIC_TIMES, .times = {"10:15:00"}});
+    be->SetTimeOfDay(10, 14, 0);
+    ComputeNextBreak();
     ShowWindow(hwndMain, SW_SHOWNOACTIVATE);
-    lstrcpy(nextBreakText, "10:15:00");
-    be->SetTimeOfDay(10, 15, 0);
+    Pass(be, 60 * 1000);
     CheckBreakTime(hwndMain);
     EXPECT_EQ(restores, 0);
     EXPECT_STREQ(nextBreakText, "10:15:00");
 }
 
-TEST_F(Schedule, CountdownCaptionCountsToTheBreaksMinute) {
+// The caption counts down to the break's own second, and shows 00:00:00 from
+// the break's time until the next break is chosen.
+TEST_F(Schedule, CountdownCaptionCountsToTheBreaksOwnSecond) {
     const struct {
         const char* breakTime;
-        int h, m, s;
+        int h, m, s;     // the break chosen then
+        int64_t laterMs;  // and the caption looked at so much later
         const char* caption;
     } cases[] = {
-        {"10:15:00", 10, 14, 20, "Next Break: 00:00:39"},
-        {"12:15:37", 10, 14, 20, "Next Break: 02:00:39"},
-        {"10:15:00", 10, 15, 10, "Next Break: 00:00:49"},
-        {"01:30:00", 23, 30, 0, "Next Break: 01:59:59"},
-        {"10:15:00", 10, 40, 0, "Next Break: 00:00:59"},
+        {"10:15:00", 10, 14, 20, 0, "Next Break: 00:00:40"},
+        {"12:15:37", 10, 14, 20, 0, "Next Break: 02:01:17"},
+        {"01:30:00", 23, 30, 0, 0, "Next Break: 02:00:00"},
+        {"10:15:00", 10, 14, 0, 59500, "Next Break: 00:00:01"},
+        {"10:15:00", 10, 14, 0, 60000, "Next Break: 00:00:00"},
+        {"10:15:00", 10, 14, 0, 70000, "Next Break: 00:00:00"},
+        {"10:15:00", 10, 14, 0, 26 * 60000, "Next Break: 00:00:00"},
+        {"10:15:00", 10, 15, 1, 0, "Next Break: 23:59:59"},
     };
     IconText = 115;
     ShowWindow(hwndMain, SW_SHOWNOACTIVATE);
     for (const auto& c : cases) {
-        lstrcpy(nextBreakText, c.breakTime);
+        Use({.mode = MODE_SPECIFIC_TIMES, .times = {c.breakTime}});
         be->SetTimeOfDay(c.h, c.m, c.s);
+        ComputeNextBreak();
+        Pass(be, c.laterMs);
         CheckBreakTime(hwndMain);
-        EXPECT_STREQ(captionText, c.caption) << c.breakTime;
+        EXPECT_STREQ(captionText, c.caption) << c.breakTime << " after " << c.laterMs << " ms";
         EXPECT_EQ(Title(), c.caption);
     }
+}
+
+// Chosen in the middle of a second, an interval counts its whole length and
+// comes at the start of the second its time of day names.
+TEST_F(Schedule, AnIntervalComesOnTheSecondItsTimeNames) {
+    IconText = 115;
+    Use({.mode = MODE_COUNTDOWN_NOW, .hour = 0, .minute = 2});
+    be->SetTimeOfDay(10, 0, 0);
+    Pass(be, 400);
+    ShowWindow(hwndMain, SW_SHOWMINIMIZED);
+    ComputeNextBreak();
+    EXPECT_STREQ(nextBreakText, "10:02:00");
+    CheckBreakTime(hwndMain);
+    EXPECT_EQ(Title(), "Next Break: 00:02:00");
+    Pass(be, 1000);
+    CheckBreakTime(hwndMain);
+    EXPECT_EQ(Title(), "Next Break: 00:01:59");
+    Pass(be, 118599);  // 10:01:59.999
+    CheckBreakTime(hwndMain);
+    EXPECT_EQ(restores, 0);
+    Pass(be, 1);
+    CheckBreakTime(hwndMain);
+    EXPECT_EQ(restores, 1);
 }
 
 TEST_F(Schedule, FixedTimeCaptionStaysOnTicks) {
     be->SetTimeOfDay(10, 0, 0);
     ComputeNextBreak();
     const std::string caption = captionText;
-    be->SetTimeOfDay(10, 30, 0);
+    Pass(be, 30 * 60 * 1000);
     CheckBreakTime(hwndMain);
     EXPECT_EQ(captionText, caption);
     EXPECT_EQ(Title(), caption);

@@ -42,6 +42,8 @@ protected:
 
     // The program at 10:20:00 with the given settings file.
     void Start(const std::string& ini = "") {
+        script.reset();
+        program.reset();
         program = std::make_unique<kvtest::Program>(ini, 10, 20, 0);
         script = std::make_unique<ModalScript>(program->desk());
     }
@@ -522,30 +524,45 @@ TEST_F(SettingsDialog, ASaveThatFailsIsToldAndKeepsTheDialog) {
     RunSettings();
 }
 
-TEST_F(SettingsDialog, AZeroIntervalIsRefused) {
-    Start("[Kestravoln]\nnew=0\n");
-    const std::string before = program->IniText();
-    script->Then([&] {
-        HWND d = Dlg();
-        Choose(d, SET_HOURS, "00");
-        Choose(d, SET_MINUTES, "00");
-        script->AltKey('o');
-    });
-    script->Then([&] {
-        EXPECT_EQ(user::MessageBoxText(ModalScript::Top()),
-                  "The break interval cannot be zero. Choose at least one minute.");
-        script->Key(VK_RETURN);
-    });
-    script->Then([&] {
-        HWND d = Dlg();
-        EXPECT_EQ(ComboSelection(d, SET_MINUTES), "00");
-        Choose(d, SET_MINUTES, "01");
-        script->AltKey('o');
-    });
-    RunSettings();
-    EXPECT_NE(program->IniText(), before);
-    EXPECT_EQ(Ini("eHour"), "0");
-    EXPECT_EQ(Ini("eMin"), "1");
+// The message names what the user can choose in the mode they are in: on the
+// hour the minutes are disabled, so hours alone count.
+TEST_F(SettingsDialog, AZeroIntervalIsRefusedInTheWordsOfItsMode) {
+    const struct {
+        char radio;  // the mode's mnemonic
+        const char* minutes;
+        const char* message;
+        const char* mend;  // the field and value that mend it
+        int mendId;
+    } cases[] = {
+        {'t', "00", "The break interval cannot be zero. Choose at least one minute.", "01", SET_MINUTES},
+        {'r', "00", "The break interval cannot be zero. Choose at least one hour.", "01", SET_HOURS},
+        {'r', "30", "The break interval cannot be zero. Choose at least one hour.", "01", SET_HOURS},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        Start("[Kestravoln]\nnew=0\n");
+        const std::string before = program->IniText();
+        script->Then([&] { script->AltKey(c.radio); });
+        script->Then([&] {
+            HWND d = Dlg();
+            Choose(d, SET_HOURS, "00");
+            Choose(d, SET_MINUTES, c.minutes);
+            script->AltKey('o');
+        });
+        script->Then([&] {
+            EXPECT_EQ(user::MessageBoxText(ModalScript::Top()), c.message);
+            script->Key(VK_RETURN);
+        });
+        script->Then([&] {
+            HWND d = Dlg();
+            EXPECT_EQ(ComboSelection(d, SET_HOURS), "00");
+            Choose(d, c.mendId, c.mend);
+            script->AltKey('o');
+        });
+        RunSettings();
+        EXPECT_NE(program->IniText(), before);
+        EXPECT_EQ(Ini("eHour"), c.mendId == SET_HOURS ? "1" : "0");
+    }
 }
 
 }  // namespace
