@@ -39,7 +39,6 @@ void X11Backend::ReadWindowManager() {
                                         Lists(supported, atoms_.netWmAllowedActions));
 }
 
-// Not managed now: the window manager reads the states when it maps the window.
 void X11Backend::WriteStates(const WindowRecord& w) {
     std::vector<Atom> states;
     for (NetState s : StatesAtMap(w.show)) {
@@ -52,14 +51,6 @@ void X11Backend::WriteStates(const WindowRecord& w) {
     }
     XChangeProperty(dpy_, w.xid, atoms_.netWmState, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(states.data()), static_cast<int>(states.size()));
-}
-
-void X11Backend::SetState(const WindowRecord& w, Atom state, bool on) {
-    if (!w.show.managed || w.show.withdrawn) {
-        WriteStates(w);
-        return;
-    }
-    SendStateMessage(w, on, state);
 }
 
 // The server paints the background the moment the window is mapped, before
@@ -87,21 +78,18 @@ void X11Backend::Carry(WindowRecord& w, const ShowActions& actions) {
         switch (act) {
         case Act::DropPicture: DropPicture(w); break;
         case Act::AboveOn:
-        case Act::AboveOff: SetState(w, atoms_.netWmStateAbove, act == Act::AboveOn); break;
+        case Act::AboveOff: SendStateMessage(w, act == Act::AboveOn, atoms_.netWmStateAbove); break;
         case Act::DemandAttentionOn:
         case Act::DemandAttentionOff:
-            SetState(w, atoms_.netWmStateDemandsAttention, act == Act::DemandAttentionOn);
+            SendStateMessage(w, act == Act::DemandAttentionOn, atoms_.netWmStateDemandsAttention);
             break;
         case Act::IconicHint:
         case Act::NormalHint: SetInitialState(w, act == Act::IconicHint); break;
         case Act::UserTimeZero: SetUserTime(w, 0); break;
         case Act::Withdraw: XWithdrawWindow(dpy_, w.xid, screen_); break;
-        case Act::Map:
-            WriteStates(w);
-            XMapWindow(dpy_, w.xid);
-            break;
+        case Act::WriteStates: WriteStates(w); break;
+        case Act::Map: XMapWindow(dpy_, w.xid); break;
         case Act::MapRaised:
-            WriteStates(w);
             SetBackgroundPicture(w);
             XMapRaised(dpy_, w.xid);
             break;

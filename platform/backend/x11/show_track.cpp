@@ -41,16 +41,22 @@ void Watch(ShowTrack& t, bool normal, ShowActions& out) {
     out.push_back(watch ? Act::WatchOn : Act::WatchOff);
 }
 
+// A window manager that has the window is asked to change a state; for
+// one that has it not, the property it reads at the map is written.
+void TellState(const ShowTrack& t, Act change, ShowActions& out) {
+    out.push_back(t.managed && !t.withdrawn ? change : Act::WriteStates);
+}
+
 void SetAbove(ShowTrack& t, bool above, ShowActions& out) {
     if (t.above == above) return;
     t.above = above;
-    out.push_back(above ? Act::AboveOn : Act::AboveOff);
+    TellState(t, above ? Act::AboveOn : Act::AboveOff, out);
 }
 
 void SetDemandsAttention(ShowTrack& t, bool demand, ShowActions& out) {
     if (t.demandsAttention == demand) return;
     t.demandsAttention = demand;
-    out.push_back(demand ? Act::DemandAttentionOn : Act::DemandAttentionOff);
+    TellState(t, demand ? Act::DemandAttentionOn : Act::DemandAttentionOff, out);
 }
 
 void Ask(ShowTrack& t, ShowState state, uint64_t nowMs, ShowActions& out) {
@@ -74,12 +80,12 @@ ShowActions MapWhenReady(ShowTrack& t, const WindowManager& wm, uint64_t nowMs) 
     if (t.awaitingPicture || t.awaitingRelease || !t.pendingMap) return {};
     const bool activate = *t.pendingMap;
     t.pendingMap.reset();
-    if (!activate) return {Act::MapRaised};
+    if (!activate) return {Act::WriteStates, Act::MapRaised};
     // The user time goes before the map: a window manager's focus-stealing
     // prevention reads it then, and places a window it does not focus
     // below the focused one.
     ShowActions out = Activate(t, wm, nowMs);
-    out.insert(out.begin() + 1, Act::MapRaised);
+    out.insert(out.begin() + 1, {Act::WriteStates, Act::MapRaised});
     return out;
 }
 
@@ -111,6 +117,7 @@ void Minimize(ShowTrack& t, ShowState before, const WindowManager& wm, uint64_t 
         // user's attention.
         t.withdrawn = false;
         t.iconifySent = false;
+        out.push_back(Act::WriteStates);
         out.push_back(Act::Map);
         Ask(t, ShowState::Minimized, nowMs, out);
         t.iconicStartUntilMs = nowMs + kIconicStartMs;

@@ -53,8 +53,7 @@ enum class Act : uint8_t {
     NormalHint,
     UserTimeZero,  // _NET_WM_USER_TIME 0: not to be focused when mapped
     Withdraw,
-    // Both maps write the window's states first (hidden when it is to
-    // start iconic), since no window manager has it yet.
+    WriteStates,  // _NET_WM_STATE as StatesAtMap says, for a window no window manager has
     Map,
     MapRaised,  // with the window's last picture as its background
     Raise,

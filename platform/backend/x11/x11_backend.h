@@ -143,7 +143,6 @@ private:
     DesktopWord ReadWord(const WindowRecord& w);
     void ReadWindowManager();
     void WriteStates(const WindowRecord& w);
-    void SetState(const WindowRecord& w, Atom state, bool on);
     void SetBackgroundPicture(WindowRecord& w);
     void DropPicture(WindowRecord& w);
     void Carry(WindowRecord& w, const ShowActions& actions);

@@ -26,6 +26,7 @@ TEST(FrameHints, TheFrameIsWhatTheStylesSay) {
         {"main window", Desc(false, false, true, false), 0x2c, 0x3a},
         {"dialog", Desc(false, true, true, true), 0x24, 0x1a},
         {"resizable window", Desc(true, false, true, true), 0x3e, 0x7e},
+        {"fixed window with a maximize box", Desc(false, false, true, true), 0x2c, 0x3a},
         // The About box: a pop-up without a caption.
         {"no caption", Desc(false, true, false, false, false), 0x24, 0x2},
     };

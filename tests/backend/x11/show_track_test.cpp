@@ -18,9 +18,9 @@ constexpr uint64_t kIconicStartMs = 2000;
 
 std::string Names(const x11::ShowActions& actions) {
     static const char* const names[] = {
-        "drop-picture", "above-on", "above-off", "attention-on", "attention-off", "iconic-hint", "normal-hint",
-        "user-time-0",  "withdraw", "map",       "map-raised",   "raise",        "iconify",     "activate",
-        "ask-focus",    "watch-on", "watch-off", "iconified",    "restored",
+        "drop-picture", "above-on",  "above-off", "attention-on", "attention-off", "iconic-hint", "normal-hint",
+        "user-time-0",  "withdraw",  "states",    "map",          "map-raised",    "raise",       "iconify",
+        "activate",     "ask-focus", "watch-on",  "watch-off",    "iconified",     "restored",
     };
     static_assert(std::size(names) == static_cast<size_t>(Act::ReportRestored) + 1);
     std::string out;
@@ -91,21 +91,21 @@ constexpr DesktopShow kNone = DesktopShow::Unknown, kShown = DesktopShow::Normal
 TEST(ShowTrack, StartsMinimizedWithoutTakingTheScreenOrTheFocus) {
     std::vector<Story> stories = {
         // openbox takes the iconic hint and never maps the window.
-        {"iconic start taken", {Shows(kMin, false, 0, "drop-picture iconic-hint map watch-on"),
+        {"iconic start taken", {Shows(kMin, false, 0, "drop-picture iconic-hint states map watch-on"),
                                 Says(kIcon, 10, "watch-off")}},
         // mutter keeps it mapped, iconic.
-        {"kept mapped", {Shows(kMin, false, 0, "drop-picture iconic-hint map watch-on"),
+        {"kept mapped", {Shows(kMin, false, 0, "drop-picture iconic-hint states map watch-on"),
                          Says(kIcon, 10, "", true), Says(kIcon, 20, "")}},
         // The hint ignored: iconified at once, asked once only.
-        {"iconic start ignored", {Shows(kMin, false, 0, "drop-picture iconic-hint map watch-on"),
+        {"iconic start ignored", {Shows(kMin, false, 0, "drop-picture iconic-hint states map watch-on"),
                                   Says(kShown, 10, "iconify", true), Says(kShown, 20, ""), Says(kIcon, 30, "")}},
         // Taken at first, the window shown a moment later: iconified again
         // within the first seconds, a restore of the user's after them.
-        {"iconic start undone", {Shows(kMin, false, 0, "drop-picture iconic-hint map watch-on"),
+        {"iconic start undone", {Shows(kMin, false, 0, "drop-picture iconic-hint states map watch-on"),
                                  Says(kIcon, 10, "", true), Says(kShown, kIconicStartMs - 1, "iconify"),
                                  Says(kIcon, kIconicStartMs + 10, ""),
                                  Says(kShown, kIconicStartMs + 20, "restored")}},
-        {"restored by the user", {Shows(kMin, false, 0, "drop-picture iconic-hint map watch-on"),
+        {"restored by the user", {Shows(kMin, false, 0, "drop-picture iconic-hint states map watch-on"),
                                   Says(kIcon, 10, "", true), Says(kShown, kIconicStartMs, "restored")}},
         // A desktop without minimize: never mapped at all until a break.
         {"no minimize offered", {Shows(kMin, false, 0, "drop-picture")}, {.running = true, .offersMinimize = false}},
@@ -143,7 +143,7 @@ TEST(ShowTrack, AnAlertWithoutAnOwnerStaysAboveFromItsFirstMap) {
 }
 
 TEST(ShowTrack, TheStatesAtTheFirstMapSayHiddenForAnIconicStart) {
-    Story s{"start", {Shows(kMin, false, 0, "drop-picture iconic-hint map watch-on")}};
+    Story s{"start", {Shows(kMin, false, 0, "drop-picture iconic-hint states map watch-on")}};
     x11::ShowTrack t = Play(s);
     EXPECT_EQ(x11::StatesAtMap(t), std::vector<x11::NetState>{x11::NetState::kHidden});
     x11::ShowTrack dialog;
@@ -158,7 +158,7 @@ TEST(ShowTrack, TheStatesAtTheFirstMapSayHiddenForAnIconicStart) {
 // compositor's first frame of it is drawn, and a break comes forward.
 TEST(ShowTrack, AWindowIsMappedWithItsPictureAndABreakComesForward) {
     const auto start = [](bool mappedWhileIconic) {
-        std::vector<Step> steps = {Shows(kMin, false, 0, "drop-picture iconic-hint map watch-on")};
+        std::vector<Step> steps = {Shows(kMin, false, 0, "drop-picture iconic-hint states map watch-on")};
         if (mappedWhileIconic)
             steps.push_back(Says(kIcon, 10, "", true));
         else
@@ -168,7 +168,7 @@ TEST(ShowTrack, AWindowIsMappedWithItsPictureAndABreakComesForward) {
     auto unmappedBreak = start(false);
     unmappedBreak.insert(unmappedBreak.end(),
                          {Shows(kNormal, true, 5000, "above-on normal-hint watch-on"), Activates(5001, ""),
-                          Drawn(5002, "activate map-raised ask-focus"), Says(kShown, 5010, "", true),
+                          Drawn(5002, "activate states map-raised ask-focus"), Says(kShown, 5010, "", true),
                           Focused(true, "raise")});
     // A compositor that kept the minimized window mapped would show the
     // frame it last took (a blank one after start): the window is withdrawn,
@@ -177,54 +177,60 @@ TEST(ShowTrack, AWindowIsMappedWithItsPictureAndABreakComesForward) {
     auto keptMapped = start(true);
     keptMapped.insert(keptMapped.end(),
                       {Shows(kNormal, true, 5000, "above-on normal-hint withdraw"), Drawn(5002, ""),
-                       Says(kIcon, 5003, "", false), Says(kNone, 5004, "activate map-raised ask-focus"),
+                       Says(kIcon, 5003, "", false), Says(kNone, 5004, "activate states map-raised ask-focus"),
                        Says(kShown, 5010, "raise", true, true)});
     auto releasedFirst = start(true);
     releasedFirst.insert(releasedFirst.end(), {Shows(kNormal, true, 5000, "above-on normal-hint withdraw"),
-                                               Says(kNone, 5003, "", false), Drawn(5004, "activate map-raised ask-focus")});
-    // One that never lets go gets the map all the same, and its time to answer.
+                                               Says(kNone, 5003, "", false), Drawn(5004, "activate states map-raised ask-focus")});
+    // One that never lets go gets the states map all the same, and its time to answer.
     auto neverReleased = start(true);
     neverReleased.insert(neverReleased.end(),
                          {Shows(kNormal, true, 5000, "above-on normal-hint withdraw"), Drawn(5002, ""),
-                          Due(kIcon, 5000 + kAnswerMs, "activate map-raised ask-focus"),
+                          Due(kIcon, 5000 + kAnswerMs, "activate states map-raised ask-focus"),
                           Due(kIcon, 5000 + 2 * kAnswerMs, "attention-on")});
     std::vector<Story> stories = {
         {"unmapped while iconic", unmappedBreak},
         {"kept mapped while iconic", keptMapped},
         {"released before drawn", releasedFirst},
+        // Never mapped before: the states go in the property it is mapped with.
+        {"desktop without minimize", {Shows(kMin, false, 0, "drop-picture"),
+                                      Shows(kNormal, true, 5000, "states normal-hint watch-on"),
+                                      Drawn(5001, "activate states map-raised ask-focus"),
+                                      Says(kShown, 5002, "", true), Shows(kMin, false, 6000, "drop-picture above-off withdraw")},
+         {.running = true, .offersMinimize = false}},
         {"never released", neverReleased},
         // A restore without activation (the program's own SW_SHOWNOACTIVATE)
         // does not take the focus and is not kept above.
         {"shown without activation", {Shows(kNormal, false, 0, "normal-hint user-time-0 watch-on"),
-                                      Drawn(1, "map-raised")}},
-        {"dialog", {Shows(kNormal, true, 0, "normal-hint watch-on"), Drawn(1, "activate map-raised ask-focus")},
+                                      Drawn(1, "states map-raised")}},
+        {"dialog", {Shows(kNormal, true, 0, "normal-hint watch-on"), Drawn(1, "activate states map-raised ask-focus")},
          {.running = true}, true},
         // Nothing drawn at all: the layer's idle maps it as it is.
-        {"no window manager", {Shows(kNormal, true, 0, "normal-hint watch-on"), Drawn(1, "activate map-raised")},
+        {"no window manager", {Shows(kNormal, true, 0, "normal-hint watch-on"), Drawn(1, "activate states map-raised")},
          {.running = false}},
         // Shown again while still waiting: one map; minimized instead:
         // none, it starts iconic as if never shown.
         {"shown twice", {Shows(kNormal, true, 0, "normal-hint watch-on"), Shows(kNormal, false, 1, ""),
-                         Drawn(2, "activate map-raised ask-focus")}},
-        {"minimized before drawn", {Shows(kMin, false, 0, "drop-picture iconic-hint map watch-on"),
+                         Drawn(2, "activate states map-raised ask-focus")}},
+        {"minimized before drawn", {Shows(kMin, false, 0, "drop-picture iconic-hint states map watch-on"),
                                     Says(kIcon, 10, "watch-off"),
                                     Shows(kNormal, true, 50, "above-on normal-hint watch-on"),
-                                    Shows(kMin, false, 51, "drop-picture above-off iconic-hint map"), Drawn(52, "")}},
+                                    Shows(kMin, false, 51, "drop-picture above-off iconic-hint states map"), Drawn(52, "")}},
         // On the screen already: raised, and activated at once.
-        {"already shown", {Shows(kNormal, false, 0, "normal-hint user-time-0 watch-on"), Drawn(1, "map-raised"),
+        {"already shown", {Shows(kNormal, false, 0, "normal-hint user-time-0 watch-on"), Drawn(1, "states map-raised"),
                            Says(kShown, 2, "", true), Shows(kNormal, true, 3, "raise activate ask-focus")}},
         // The program's own restore without activation is not kept above,
         // nor is a dialog.
-        {"restored without activation", {Shows(kMin, false, 0, "drop-picture iconic-hint map watch-on"),
+        {"restored without activation", {Shows(kMin, false, 0, "drop-picture iconic-hint states map watch-on"),
                                          Says(kIcon, 1, "watch-off"), Shows(kNormal, false, 5, "normal-hint watch-on"),
-                                         Drawn(6, "map-raised")}},
-        {"dialog restored", {Shows(kMin, false, 0, "drop-picture iconic-hint map watch-on"),
+                                         Drawn(6, "states map-raised")}},
+        {"dialog restored", {Shows(kMin, false, 0, "drop-picture iconic-hint states map watch-on"),
                              Says(kIcon, 1, "watch-off"), Shows(kNormal, true, 5, "normal-hint watch-on"),
-                             Drawn(6, "activate map-raised ask-focus")},
+                             Drawn(6, "activate states map-raised ask-focus")},
          {.running = true}, true},
-        {"minimized twice", {Shows(kMin, false, 0, "drop-picture iconic-hint map watch-on"),
+        {"minimized twice", {Shows(kMin, false, 0, "drop-picture iconic-hint states map watch-on"),
                              Shows(kMin, false, 1, "drop-picture")}},
-        {"hidden", {Shows(kNormal, false, 0, "normal-hint user-time-0 watch-on"), Drawn(1, "map-raised"),
+        {"hidden", {Shows(kNormal, false, 0, "normal-hint user-time-0 watch-on"), Drawn(1, "states map-raised"),
                     Says(kShown, 2, "", true), Shows(kHidden, false, 3, "drop-picture withdraw")}},
     };
     for (Story& s : stories) Play(s);
@@ -234,7 +240,7 @@ TEST(ShowTrack, AWindowIsMappedWithItsPictureAndABreakComesForward) {
 // layer's requests, and words that crossed them, do not.
 TEST(ShowTrack, OnlyTheDesktopsOwnChangesReachTheLayer) {
     const std::vector<Step> shown = {Shows(kNormal, false, 0, "normal-hint user-time-0 watch-on"),
-                                     Drawn(1, "map-raised"), Says(kShown, 2, "", true)};
+                                     Drawn(1, "states map-raised"), Says(kShown, 2, "", true)};
     const auto after = [&shown](std::vector<Step> more) {
         std::vector<Step> steps = shown;
         steps.insert(steps.end(), more.begin(), more.end());
@@ -257,8 +263,8 @@ TEST(ShowTrack, OnlyTheDesktopsOwnChangesReachTheLayer) {
                                                       Says(kIcon, 11, ""), Says(kShown, 12, "restored")})},
         // A break the desktop minimizes is no longer kept above.
         {"desktop minimizes a break",
-         {Shows(kMin, false, 0, "drop-picture iconic-hint map watch-on"), Says(kIcon, 1, "watch-off"),
-          Shows(kNormal, true, 5, "above-on normal-hint watch-on"), Drawn(6, "activate map-raised ask-focus"),
+         {Shows(kMin, false, 0, "drop-picture iconic-hint states map watch-on"), Says(kIcon, 1, "watch-off"),
+          Shows(kNormal, true, 5, "above-on normal-hint watch-on"), Drawn(6, "activate states map-raised ask-focus"),
           Says(kShown, 7, "raise", true, true), Says(kIcon, 8, "drop-picture above-off iconified", true)}},
         {"hidden window", {Says(kShown, 0, "watch-on", true), Says(kIcon, 1, "")}},
     };
@@ -269,7 +275,7 @@ TEST(ShowTrack, OnlyTheDesktopsOwnChangesReachTheLayer) {
 // a fresh look: its answer may be on its way.
 TEST(ShowTrack, AnUnansweredRequestIsTakenAsRefusedInTime) {
     const std::vector<Step> iconifying = {Shows(kNormal, false, 0, "normal-hint user-time-0 watch-on"),
-                                          Drawn(1, "map-raised"), Says(kShown, 2, "", true),
+                                          Drawn(1, "states map-raised"), Says(kShown, 2, "", true),
                                           Shows(kMin, false, 1000, "drop-picture iconic-hint iconify")};
     const auto then = [&iconifying](std::vector<Step> more) {
         std::vector<Step> steps = iconifying;
@@ -281,36 +287,36 @@ TEST(ShowTrack, AnUnansweredRequestIsTakenAsRefusedInTime) {
         // a minimize is a withdraw.
         {"no minimize learnt", then({Due(kShown, 1000 + kAnswerMs, "withdraw"), Says(kNone, 3600, "watch-off", false),
                                      Says(kShown, 9000, "watch-on"),
-                                     Shows(kNormal, true, 9500, "above-on normal-hint"),
-                                     Drawn(9501, "activate map-raised ask-focus"), Says(kShown, 9502, "", true),
+                                     Shows(kNormal, true, 9500, "states normal-hint"),
+                                     Drawn(9501, "activate states map-raised ask-focus"), Says(kShown, 9502, "", true),
                                      Shows(kMin, false, 9600, "drop-picture above-off withdraw")})},
         {"answered at the fresh look", then({Due(kIcon, 1000 + kAnswerMs, "")})},
         // A window off the screen has been dealt with, whatever WM_STATE says yet.
         {"unmapped meanwhile", then({Says(kShown, 1100, "", false), Due(kShown, 1000 + kAnswerMs, "")})},
         // A restore left unanswered asks for the user's attention.
-        {"restore refused", {Shows(kMin, false, 0, "drop-picture iconic-hint map watch-on"),
+        {"restore refused", {Shows(kMin, false, 0, "drop-picture iconic-hint states map watch-on"),
                              Says(kIcon, 1, "watch-off"), Shows(kNormal, true, 1000, "above-on normal-hint watch-on"),
-                             Drawn(1001, "activate map-raised ask-focus"), Due(kIcon, 1000 + kAnswerMs, "attention-on"),
+                             Drawn(1001, "activate states map-raised ask-focus"), Due(kIcon, 1000 + kAnswerMs, "attention-on"),
                              Due(kIcon, 1001 + kAnswerMs, ""), Focused(true, "attention-off")}},
         // Shown, but the focus went elsewhere.
-        {"focus refused", {Shows(kMin, false, 0, "drop-picture iconic-hint map watch-on"),
+        {"focus refused", {Shows(kMin, false, 0, "drop-picture iconic-hint states map watch-on"),
                            Says(kIcon, 1, "watch-off"), Shows(kNormal, true, 1000, "above-on normal-hint watch-on"),
-                           Drawn(1001, "activate map-raised ask-focus"), Says(kShown, 1002, "", true),
+                           Drawn(1001, "activate states map-raised ask-focus"), Says(kShown, 1002, "", true),
                            Due(kShown, 1001 + kAnswerMs, "attention-on")}},
         // Minimized before the focus came: nothing to ask attention for.
-        {"minimized before the focus", {Shows(kMin, false, 0, "drop-picture iconic-hint map watch-on"),
+        {"minimized before the focus", {Shows(kMin, false, 0, "drop-picture iconic-hint states map watch-on"),
                                         Says(kIcon, 1, "watch-off"),
                                         Shows(kNormal, true, 1000, "above-on normal-hint watch-on"),
-                                        Drawn(1001, "activate map-raised ask-focus"), Says(kShown, 1002, "", true),
+                                        Drawn(1001, "activate states map-raised ask-focus"), Says(kShown, 1002, "", true),
                                         Shows(kMin, false, 1500, "drop-picture above-off iconic-hint iconify"),
                                         Says(kIcon, 1600, ""), Due(kIcon, 1001 + kAnswerMs, "")}},
         // Focused once, then the focus went elsewhere: a new activation waits for it again.
-        {"focus lost", {Shows(kNormal, true, 0, "normal-hint watch-on"), Drawn(1, "activate map-raised ask-focus"),
+        {"focus lost", {Shows(kNormal, true, 0, "normal-hint watch-on"), Drawn(1, "activate states map-raised ask-focus"),
                         Says(kShown, 2, "raise", true, true), Focused(false, ""), Activates(100, "activate ask-focus"),
                         Due(kShown, 100 + kAnswerMs, "attention-on")}},
-        {"focus in time", {Shows(kMin, false, 0, "drop-picture iconic-hint map watch-on"),
+        {"focus in time", {Shows(kMin, false, 0, "drop-picture iconic-hint states map watch-on"),
                            Says(kIcon, 1, "watch-off"), Shows(kNormal, true, 1000, "above-on normal-hint watch-on"),
-                           Drawn(1001, "activate map-raised ask-focus"), Says(kShown, 1002, "raise", true, true),
+                           Drawn(1001, "activate states map-raised ask-focus"), Says(kShown, 1002, "raise", true, true),
                            Due(kShown, 1001 + kAnswerMs, "")}},
     };
     for (Story& s : stories) {
