@@ -9,6 +9,7 @@
 #include "ui/draw3d.h"
 
 RECT chartRect{};
+static const kv::StateReset reset(chartRect);
 
 // Single precision throughout, truncating toward zero, as the chart's labels show.
 constexpr float kPerMillisecond = 1.0f / 60000.0f;

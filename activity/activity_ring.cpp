@@ -3,6 +3,7 @@
 ActivityRing activityRing{};
 HOOKPROC previousKeyboardHook = nullptr;
 HOOKPROC previousMouseHook = nullptr;
+static const kv::StateReset reset(activityRing, previousKeyboardHook, previousMouseHook);
 
 void ResetActivityRing() {
     for (int16_t& count : activityRing.minuteCounts) count = 0;

@@ -12,6 +12,7 @@
 #include "ui/minor_dialogs.h"
 
 int16_t modalOpen = 0;
+static const kv::StateReset reset(modalOpen);
 
 static void RunDialog(HWND hwnd, const char* name, DLGPROC proc) {
     modalOpen = 1;

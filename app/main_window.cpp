@@ -19,6 +19,8 @@ HBRUSH hbrControl = nullptr;
 HWND hwndButtons[8] = {};
 RECT rcText{}, rcTextFrame{}, rcPicture{}, rcPictureFrame{}, rcStatus{};
 int16_t iconAnimId = 250;
+static const kv::StateReset reset(hInst, hwndMain, hMenuMain, helpPath, hbrControl, hwndButtons, rcText, rcTextFrame,
+                                  rcPicture, rcPictureFrame, rcStatus, iconAnimId);
 
 Placement MainWindowPlacement() {
     const int cxScreen = GetSystemMetrics(SM_CXSCREEN), cyScreen = GetSystemMetrics(SM_CYSCREEN);
@@ -85,6 +87,7 @@ static void ComputeLayout(int R, int th, int acw) {
 // A screen of another size: the window is placed and laid out for it, as
 // at its creation. A minimized window waits for its next restore.
 static bool layoutWaits = false;
+static const kv::StateReset resetLayout(layoutWaits);
 
 static void OnCreate(HWND hwnd, const CREATESTRUCT* cs) {
     hwndMain = hwnd;

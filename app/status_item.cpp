@@ -8,6 +8,7 @@
 
 HMENU hMenuStatus = nullptr;
 char statusTooltip[kStatusTooltipRoom] = "";
+static const kv::StateReset reset(hMenuStatus, statusTooltip);
 
 void CreateStatusItem(HWND hwnd) {
     hMenuStatus = GetSubMenu(LoadMenu(hInst, "KestravolnStatusMenu"), 0);
@@ -70,6 +71,7 @@ void ToggleFullscreenWait(HWND hwnd) {
 
 // Off keeps the minutes in mind, so that on gives them back.
 static int16_t awayMinutesWhenOn = kAwayMinutesDefault;
+static const kv::StateReset resetAway(awayMinutesWhenOn);
 
 void ToggleAwayBreak(HWND hwnd) {
     if (awayMinutes > 0) {

@@ -15,6 +15,7 @@ int16_t configureModule = 1;
 int16_t configureFrameCount = 0;
 RECT previewRect{};
 static int16_t selectedRow = 0;  // the row whose picture is shown
+static const kv::StateReset reset(configureModule, configureFrameCount, previewRect, selectedRow);
 
 static bool ConfigurableModule() { return configureModule >= 0 && configureModule < kModuleCount; }
 

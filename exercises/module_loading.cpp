@@ -3,6 +3,7 @@
 #include "exercises/user_modules.h"
 
 HINSTANCE currentModule = nullptr;
+static const kv::StateReset reset(currentModule);
 
 // The module that plays when one cannot be loaded: the relaxation set.
 constexpr int16_t kFallbackModule = 1;

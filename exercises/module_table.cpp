@@ -34,6 +34,7 @@ ModuleEntry ModuleTable[kModuleCount] = {
 };
 
 StepValues StepParameters{0, 0, 0};
+static const kv::StateReset reset(ModuleTable, StepParameters);
 
 int16_t SuggestedSeconds(int16_t time) {
     if (time >= 0 && time <= 999) return time;

@@ -16,6 +16,7 @@ PlayerState player{0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 // module of nothing but such frames cannot recurse without end.
 constexpr int kMaxZeroTimeChain = 32;
 static int zeroTimeChain = 0;
+static const kv::StateReset reset(player, zeroTimeChain);
 
 // The sequence the player walks: the current entry's, or the program's
 // default when the entry is out of range or empty (a hand-edited file).

@@ -16,6 +16,11 @@ static bool usersModule[kModuleCount];  // usersTable[m] is the entry that plays
 
 static std::set<std::string> toldProblems;
 static std::deque<std::string> problemsToTell;
+static const kv::StateReset reset(usersTable, usersModule);
+static const kv::StateReset resetProblems([] {
+    toldProblems.clear();
+    problemsToTell.clear();
+});
 
 static bool ValidModule(int16_t m) { return m >= 0 && m < kModuleCount; }
 

@@ -20,6 +20,8 @@ char clockSuffix[5] = "";
 int16_t use24Hour = 0;
 char morningText[5] = "";
 char afternoonText[5] = "";
+static const kv::StateReset reset(breakList, breakCount, currentEntry, nextBreakText, captionText, clockHour, clockMinute,
+                                  clockSecond, clockSuffix, use24Hour, morningText, afternoonText);
 
 constexpr int32_t kDaySeconds = 24 * 60 * 60;
 
@@ -107,6 +109,7 @@ uint32_t FullscreenBoundMs(const BreakPlan& plan) {
 }
 
 BreakRecord breakRecord{};
+static const kv::StateReset resetRecord(breakRecord);
 
 BreakNow ReadBreakClocks() {
     BreakNow now{};
@@ -168,6 +171,7 @@ static void IntervalBreak(const BreakPlan& plan, const BreakNow& now, int64_t fr
 
 // The next time as the static caption shows it, for the notices.
 static char breakAtText[16] = "";
+static const kv::StateReset resetBreakAt(breakAtText);
 
 const char* BreakAtText() { return breakAtText; }
 

@@ -8,6 +8,7 @@
 int16_t playerInputHeld = 0;
 static DWORD heldSinceTick = 0;
 static DWORD lastHeldClickTick = 0;
+static const kv::StateReset reset(playerInputHeld, heldSinceTick, lastHeldClickTick);
 
 DWORD KeysIdleMs() { return GetUserIdleTime(IDLE_KEYS); }
 

@@ -20,6 +20,7 @@ BreakEntry dlgList[kBreakCapacity];
 int16_t dlgCount = 0;
 int16_t dlgEntry = 0;
 static RECT sequencePanel, startupPanel, timePanel;
+static const kv::StateReset reset(dlgMode, dlgList, dlgCount, dlgEntry, sequencePanel, startupPanel, timePanel);
 
 constexpr int16_t kMostTimes = 23;
 constexpr int16_t kFallbackSet = 105;  // a break with no set ticked still stretches the shoulders

@@ -23,6 +23,8 @@ int16_t waitForFullscreen = 1;
 int16_t awayMinutes = kAwayMinutesDefault;
 
 char iniPath[kPathRoom] = "";
+static const kv::StateReset reset(eHour, eMin, eSec, animate, normautostart, sound, IconText, start, scheduleMode,
+                                  waitForFullscreen, awayMinutes, iniPath);
 
 static int16_t ReadIntSetting(const char* key, int16_t def) {
     return static_cast<int16_t>(GetPrivateProfileInt(kSettingsSection, key, def, iniPath));

@@ -4,6 +4,7 @@
 
 // The warning panel, found from its hidden marker control at each opening.
 static RECT panelRect;
+static const kv::StateReset reset(panelRect);
 
 static void PaintAbout(HWND dlg) {
     PAINTSTRUCT ps;

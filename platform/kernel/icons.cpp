@@ -5,6 +5,7 @@
 
 #include "platform/kernel/handle_table.h"
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/layer_state.h"
 #include "platform/kernel/modules.h"
 #include "platform/kernel/resources.h"
 
@@ -59,6 +60,10 @@ ImageTable& Cursors() {
     static ImageTable t(0x8100);
     return t;
 }
+const StateReset reset([] {
+    Icons() = ImageTable(0x100);
+    Cursors() = ImageTable(0x8100);
+});
 
 }  // namespace
 

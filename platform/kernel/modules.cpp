@@ -10,6 +10,7 @@
 
 #include "platform/kernel/handle_table.h"
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/layer_state.h"
 #include "platform/kernel/mapped_file.h"
 #include "platform/kernel/program_name.h"
 
@@ -32,6 +33,8 @@ HandleTable<Instance>& Instances() {
     static HandleTable<Instance> table(32);
     return table;
 }
+// Modules a test loaded do not outlive it, whatever references it left.
+const StateReset reset([] { Instances() = HandleTable<Instance>(32); });
 
 std::span<const uint8_t>& ProgramBytes() {
     static std::span<const uint8_t> bytes;

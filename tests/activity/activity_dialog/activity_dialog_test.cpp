@@ -322,7 +322,9 @@ TEST_F(ActivityDialog, ASaveThatFailsIsToldAndTheDialogStays) {
 // On a system-wide install the question names the user's copy, which is
 // the file the report goes to.
 TEST_F(ActivityDialog, SaveAsNamesTheFileItWrites) {
-    ::setenv("XDG_DATA_HOME", (p.dir() / "data").c_str(), 1);
+    // Outside the program's folder, which an ordinary user cannot write into here.
+    TempFolder data;
+    ::setenv("XDG_DATA_HOME", data.path().c_str(), 1);
     if (::geteuid() == 0)
         kv::SetInstalledProgramDirectory(p.dir().string());
     else
@@ -330,7 +332,7 @@ TEST_F(ActivityDialog, SaveAsNamesTheFileItWrites) {
     char question[300];
     SaveReportQuestion(question);
     const std::string named = std::strchr(question, '/');
-    EXPECT_EQ(named, (p.dir() / "data/kestravoln/active01.txt").string());
+    EXPECT_EQ(named, (data.path() / "kestravoln/active01.txt").string());
     s.Then([&] { s.Click(GetDlgItem(Dlg(), KBD_SAVEAS), 5, 5); });
     s.Then([&] { s.Key(VK_RETURN); });
     s.Then([&] { s.Key(VK_ESCAPE); });

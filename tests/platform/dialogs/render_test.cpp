@@ -1,7 +1,10 @@
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "harness.h"
 #include "png_file.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -31,11 +34,16 @@ protected:
         DeleteObject(red);
         DialogTest::TearDown();
     }
+    // The pictures go to KV_TEST_PICTURES to be looked at, else to a folder
+    // of the test's own: the build folder may not be the tester's to write.
     void Save(const char* name) {
         const headless::WindowState* s = be->Window(static_cast<backend::WindowId>(HandleValue(dlg)));
         ASSERT_NE(s, nullptr);
-        EXPECT_TRUE(WritePng(name, s->presented, s->presentedWidth, s->presentedHeight));
+        const char* kept = std::getenv("KV_TEST_PICTURES");
+        const std::string path = kept && *kept ? std::string(kept) + "/" + name : pictures.Path(name);
+        EXPECT_TRUE(WritePng(path, s->presented, s->presentedWidth, s->presentedHeight)) << path;
     }
+    TempFolder pictures;
     // A pixel of the active dialog's client area.
     uint32_t ClientPixel(int x, int y) {
         const headless::WindowState* s = be->Window(static_cast<backend::WindowId>(HandleValue(currentDialog)));

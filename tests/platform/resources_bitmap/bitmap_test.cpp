@@ -38,6 +38,22 @@ TEST(LoadBitmap, FramesByIdAndPicturesByName) {
     EXPECT_EQ(LoadBitmap(inst, MAKEINTRESOURCE(1)), nullptr);
 }
 
+// A reset drops the modules an earlier test left loaded: freeing the handle
+// once more unloads it, whatever references were taken before the reset.
+TEST(LoadBitmap, NoneAnswersAfterTheResetAndFreeLibrary) {
+    headless::Install();
+    LoadLibrary(KV_FIXTURE_MODULE);
+    LoadLibrary(KV_FIXTURE_MODULE);
+    headless::Install();
+    HINSTANCE inst = LoadLibrary(KV_FIXTURE_MODULE);
+    ASSERT_GE(HandleValue(inst), 32u);
+    HBITMAP bmp = LoadBitmap(inst, MAKEINTRESOURCE(1));
+    EXPECT_NE(bmp, nullptr);
+    DeleteObject(bmp);
+    FreeLibrary(inst);
+    EXPECT_EQ(LoadBitmap(inst, MAKEINTRESOURCE(1)), nullptr);
+}
+
 // On a screen of two device pixels per pixel a bitmap keeps its logical size
 // and holds twice the pixels each way: the large picture where the container
 // has one, else the picture enlarged, smoothly unless it has 16 colours or
