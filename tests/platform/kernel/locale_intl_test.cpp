@@ -2,11 +2,35 @@
 
 #include <cstdlib>
 #include <optional>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// The locale variables as they were, put back when the test ends.
+class LocaleEnvironment {
+public:
+    LocaleEnvironment() {
+        for (size_t i = 0; i < std::size(kNames); ++i)
+            if (const char* v = std::getenv(kNames[i])) saved_[i] = v;
+    }
+    ~LocaleEnvironment() {
+        for (size_t i = 0; i < std::size(kNames); ++i) {
+            if (saved_[i])
+                ::setenv(kNames[i], saved_[i]->c_str(), 1);
+            else
+                ::unsetenv(kNames[i]);
+        }
+    }
+    LocaleEnvironment(const LocaleEnvironment&) = delete;
+    LocaleEnvironment& operator=(const LocaleEnvironment&) = delete;
+
+private:
+    static constexpr const char* kNames[] = {"LC_ALL", "LC_TIME", "LANG"};
+    std::optional<std::string> saved_[std::size(kNames)];
+};
 
 TEST(TimeLocale, TheCAndPosixLocalesOrNoneSayNothing) {
     const struct {
@@ -37,6 +61,7 @@ TEST(TimeLocale, TheCAndPosixLocalesOrNoneSayNothing) {
 
 // C.UTF-8 names a 24-hour clock and "AM"/"PM", which no user chose.
 TEST(TimeLocale, ThePlainLocaleGivesNoValues) {
+    LocaleEnvironment keep;
     ::unsetenv("LC_TIME");
     ::unsetenv("LANG");
     for (const char* plain : {"C.UTF-8", "C", ""}) {
@@ -46,7 +71,6 @@ TEST(TimeLocale, ThePlainLocaleGivesNoValues) {
     }
     ::setenv("LC_ALL", "en_US.UTF-8", 1);
     EXPECT_EQ(kv::LocaleIntlValue("iTime"), "0");
-    ::unsetenv("LC_ALL");
 }
 
 }  // namespace
