@@ -4,6 +4,7 @@
 
 const kv::CommandLineText& kv::ProgramCommandLine() {
     static const CommandLineText text = {
+        "kestravoln",
         "Usage: kestravoln [--help | --version]\n"
         "\n"
         "A break reminder with guided stretching exercises. It starts minimized on\n"

@@ -1,5 +1,7 @@
 // The break decisions carried out: the clocks and the user read for a tick,
 // the window restored, the notices, a look again at a pause in the typing.
+#include <algorithm>
+
 #include "activity/activity_ring.h"
 #include "app/commands.h"
 #include "schedule/schedule.h"
@@ -52,9 +54,30 @@ static void WatchForAway(uint32_t awayMs) {
     SetUserIdleThreshold(IDLE_ANY, awayMs);
 }
 
+// The last look at every input, and what it found.
+struct InputLook {
+    bool done;
+    uint32_t tick;
+    uint32_t idleMs;
+};
+static InputLook inputLook{};
+static const kv::StateReset resetLook(inputLook);
+
+// Between looks the keys, and the last look grown older, bound the idle time.
+static uint32_t IdleAnyMs(const BreakNow& now, uint32_t idleKeysMs, uint32_t awayMs) {
+    const uint32_t sinceLook = inputLook.done ? now.tick - inputLook.tick : UINT32_MAX;
+    if (LookForAway(breakRecord, now, awayMs, sinceLook)) {
+        inputLook = {true, now.tick, GetUserIdleTime(IDLE_ANY)};
+        return inputLook.idleMs;
+    }
+    const uint64_t aged = inputLook.done ? static_cast<uint64_t>(inputLook.idleMs) + sinceLook : UINT32_MAX;
+    return static_cast<uint32_t>(std::min<uint64_t>(idleKeysMs, aged));
+}
+
 void ResetBreakRecord() {
     breakRecord = FreshBreakRecord();
     awayWatched = 0;
+    inputLook = InputLook{};
 }
 
 // Another program's fullscreen window is asked for only while it matters.
@@ -62,9 +85,9 @@ static BreakInputs ReadInputs(HWND hwnd, const BreakNow& now) {
     BreakInputs in{};
     in.iconic = IsIconic(hwnd) != FALSE;
     in.idleKeysMs = KeysIdleMs();
-    in.idleAnyMs = GetUserIdleTime(IDLE_ANY);
     in.awayMs = AwayMs();
     WatchForAway(in.awayMs);
+    in.idleAnyMs = IdleAnyMs(now, in.idleKeysMs, in.awayMs);
     in.fullscreenHolds =
         waitForFullscreen && in.iconic && BreakDueOrHeld(breakRecord, now) && IsOtherWindowFullscreen();
     in.noticesHeard = CanShowNotices() != FALSE;

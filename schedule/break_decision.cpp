@@ -147,6 +147,13 @@ BreakDecision Decide(BreakRecord& r, const BreakNow& now, const BreakInputs& in)
     return Step(BreakStep::Start);
 }
 
+bool LookForAway(const BreakRecord& r, const BreakNow& now, uint32_t awayMs, uint32_t sinceLookMs) {
+    if (r.away) return sinceLookMs >= kAwayLookMs;
+    if (awayMs == 0) return false;
+    const uint64_t quiet = static_cast<uint64_t>(now.tick - r.inputTick) + Slept(now.suspendedMs, r.suspendedAtInput);
+    return sinceLookMs >= kPresentLookMs || quiet >= awayMs;
+}
+
 bool BreakDueOrHeld(const BreakRecord& r, const BreakNow& now) { return Held(r) || Due(SinceDue(r, now)); }
 
 int64_t MsToBreak(const BreakRecord& r, const BreakNow& now) { return -SinceDue(r, now); }

@@ -11,6 +11,10 @@ constexpr int32_t kNoticeLeadMs = 30000;     // the notice comes 30 s before it
 constexpr uint32_t kTypingPauseMs = 1000;    // a second without a key is a pause
 // A wall clock that moves this much against the ticks has been set.
 constexpr int32_t kClockSetMs = 1000;
+// How often every input, pointer motion too, is asked for: while the user
+// is away, and while present.
+constexpr uint32_t kAwayLookMs = 20000;
+constexpr uint32_t kPresentLookMs = 60000;
 
 // The clocks, read once for a tick.
 struct BreakNow {
@@ -80,6 +84,11 @@ BreakRecord FreshBreakRecord();
 void ChooseBreak(BreakRecord& r, const BreakNow& now, BreakClock clock, uint32_t dueTick, int64_t dueWallMs,
                  int32_t zoneAtBreak);
 BreakDecision Decide(BreakRecord& r, const BreakNow& now, const BreakInputs& in);
+// Whether to ask for every input now (pointer motion costs a round trip to
+// the display; keys are seen anyway): before the user is taken for away,
+// now and then while present, and more often while away, for a return by the
+// pointer alone. sinceLookMs: since the last such look, UINT32_MAX for none.
+bool LookForAway(const BreakRecord& r, const BreakNow& now, uint32_t awayMs, uint32_t sinceLookMs);
 // Whether the break is due or held: only then does a fullscreen window matter.
 bool BreakDueOrHeld(const BreakRecord& r, const BreakNow& now);
 // Milliseconds from now to the break; 0 or less once it is due.

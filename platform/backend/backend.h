@@ -38,6 +38,7 @@ struct WindowDesc {
     WindowId owner;  // 0: none
     bool minimizeBox = false;
     bool maximizeBox = false;
+    bool caption = true;  // false: no title bar (a pop-up without WS_CAPTION)
 };
 
 struct Event {

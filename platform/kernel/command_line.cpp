@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace kv {
@@ -24,8 +25,18 @@ std::optional<int> AnswerCommandLine(std::span<const char* const> args, const Co
     const std::string_view first = args.front();
     if (first == "--help") return Print(text.usage, out, err);
     if (first == "--version") return Print(text.version, out, err);
-    std::fputs(text.usage, err);
-    return 2;
+    std::string line = text.name;
+    line += ": ignored:";
+    for (std::string_view arg : args) {
+        line += " \"";
+        // What a launcher passes may hold anything: no control characters
+        // reach the terminal.
+        for (unsigned char c : arg) line += c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
+        line += '"';
+    }
+    line += '\n';
+    std::fputs(line.c_str(), err);
+    return std::nullopt;
 }
 
 }  // namespace kv

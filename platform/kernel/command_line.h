@@ -8,7 +8,8 @@
 namespace kv {
 
 struct CommandLineText {
-    const char* usage;    // for --help, and on stderr after an unknown option
+    const char* name;     // the program's, before what it says on stderr
+    const char* usage;    // for --help
     const char* version;  // for --version
 };
 
@@ -17,8 +18,9 @@ const CommandLineText& ProgramCommandLine();
 
 // Answers the arguments after the program's name; the first one decides.
 // --help prints the usage, --version the version, each to `out` with status 0
-// (1 when `out` cannot be written); anything else prints the usage to `err`
-// with status 2. No arguments: nothing to answer, the program starts.
+// (1 when `out` cannot be written). Anything else is ignored, as launchers
+// and old scripts pass things: one line on `err` names it, and the program
+// starts, as it does without arguments.
 std::optional<int> AnswerCommandLine(std::span<const char* const> args, const CommandLineText& text, std::FILE* out,
                                      std::FILE* err);
 

@@ -4,6 +4,7 @@
 #include <locale.h>
 #include <strings.h>
 
+#include <cstdlib>
 #include <string_view>
 
 namespace kv {
@@ -41,7 +42,18 @@ std::optional<std::string> Text(std::string_view text) {
 
 }  // namespace
 
+bool TimeLocaleIsPlain(const char* lcAll, const char* lcTime, const char* lang) {
+    std::string_view name;
+    for (const char* value : {lcAll, lcTime, lang})
+        if (value && *value) {
+            name = value;
+            break;
+        }
+    return name.empty() || name == "C" || name == "POSIX" || name.starts_with("C.");
+}
+
 std::optional<std::string> LocaleIntlValue(const char* key) {
+    if (TimeLocaleIsPlain(std::getenv("LC_ALL"), std::getenv("LC_TIME"), std::getenv("LANG"))) return std::nullopt;
     TimeLocale loc;
     if (::strcasecmp(key, "iTime") == 0) return ClockOf(loc.Item(T_FMT));
     if (::strcasecmp(key, "s1159") == 0) return Text(loc.Item(AM_STR));

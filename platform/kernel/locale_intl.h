@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kv {
 
@@ -11,5 +12,10 @@ namespace kv {
 // from the time format of LC_TIME; nothing for other keys, and nothing
 // where the locale says nothing (a 24-hour locale without am/pm texts).
 std::optional<std::string> LocaleIntlValue(const char* key);
+
+// Whether the locale LC_TIME comes from (LC_ALL, else LC_TIME, else LANG,
+// the first one set) is the C or POSIX one, or none: it says nothing of the
+// user's wishes, so the defaults stand.
+bool TimeLocaleIsPlain(const char* lcAll, const char* lcTime, const char* lang);
 
 }  // namespace kv

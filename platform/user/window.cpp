@@ -118,6 +118,8 @@ static backend::WindowDesc DescOf(const Window& w) {
     s.dialog = (w.style & WS_POPUP) != 0;
     s.minimizeBox = (w.style & WS_MINIMIZEBOX) != 0;
     s.maximizeBox = (w.style & WS_MAXIMIZEBOX) != 0;
+    // An overlapped window always has a caption.
+    s.caption = !s.dialog || (w.style & WS_CAPTION) == WS_CAPTION;
     s.owner = static_cast<backend::WindowId>(HandleValue(w.owner));
     return s;
 }

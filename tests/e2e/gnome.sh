@@ -135,6 +135,41 @@ desk_wayland_focused() {
         = "(true, 'true')" ] && echo yes || echo no
 }
 
+# desk_watch_frames: from now on the shell notes, for each showing of a
+# window of the program (a new one, or one unminimized), whether the first
+# frame it drew of it came from pixels the program sent since: "fresh", or
+# from what it held from before: "stale".
+desk_watch_frames() {
+    desk_eval '
+if (global._kvFrames) { global.stage.disconnect(global._kvFrames[0]); global.display.disconnect(global._kvFrames[1]); }
+global._kvFirstFrames = [];
+global._kvFrames = [global.stage.connect("after-paint", () => {
+    for (const a of global.get_window_actors()) {
+        const w = a.meta_window, t = a.get_texture();
+        if (a._kvFresh === undefined || a._kvTold || !a.visible || w.minimized || !t || !t.get_texture()) continue;
+        a._kvTold = true;
+        global._kvFirstFrames.push(a._kvFresh ? "fresh" : "stale");
+    }
+}), global.display.connect("window-created", (d, w) => {
+    const a = w.get_compositor_private();
+    if (!a || w.get_wm_class() != "Kestravoln") return;
+    a._kvFresh = false;
+    a.connect("damaged", () => { a._kvFresh = true; });
+    w.connect("notify::minimized", () => { a._kvFresh = false; a._kvTold = false; });
+})];' >/dev/null
+}
+
+# desk_first_frames: what desk_watch_frames noted, one word a showing.
+desk_first_frames() {
+    desk_eval 'global._kvFirstFrames.join(" ")' | sed -n "s/^(true, '\"\(.*\)\"')$/\1/p"
+}
+
+# desk_notices: the shell's notifications, title and text, one a line.
+desk_notices() {
+    desk_eval 'Main.messageTray.getSources().flatMap(s => s.notifications.map(n => n.title + ": " + n.bannerBodyText)).join("\n")' |
+        sed -n "s/^(true, '\"\(.*\)\"')$/\1/p" | sed 's/\\n/\n/g'
+}
+
 # desk_type KEYS DELAY_MS: that many keys typed into the focused window by
 # the shell's own virtual keyboard, one every DELAY_MS, on the shell's clock;
 # returns once they are typed.

@@ -100,6 +100,17 @@ desk_wayland_focused() {
     [ "$(desk_focus_node | cut -d' ' -f2)" = "$1" ] && echo yes || echo no
 }
 
+# desk_wtype ARGS...: keys for the focused Wayland window. wtype leaves the
+# seat with a keymap of only the keys it typed, which XWayland takes for its
+# own: keys sent to X11 programs afterwards would go astray, so XWayland's
+# keymap is put back.
+desk_wtype() {
+    local rc=0
+    wtype "$@" || rc=$?
+    setxkbmap -layout us >/dev/null 2>&1
+    return $rc
+}
+
 # desk_type KEYS DELAY_MS: that many keys typed into the focused Wayland
 # window, one every DELAY_MS; returns once they are typed.
-desk_type() { wtype -d "$2" "$(printf 'e%.0s' $(seq "$1"))"; }
+desk_type() { desk_wtype -d "$2" "$(printf 'e%.0s' $(seq "$1"))"; }

@@ -58,5 +58,3 @@ kill -0 "$program_pid" 2>/dev/null || fail "the first copy ended too"
 # Options are answered before the check for a running copy: no message box.
 out=$(timeout 5 "$prog/kestravo.exe" --version)
 expect "--version beside a running copy" "$?:$out" "0:Kestravoln 2.0"
-timeout 5 "$prog/kestravo.exe" --bogus 2>/dev/null
-expect "unknown option beside a running copy" "$?" 2

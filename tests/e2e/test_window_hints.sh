@@ -1,6 +1,7 @@
 # What the window manager is told: the main window minimizes but never
-# maximizes, a dialog is a dialog that neither minimizes nor maximizes, and
-# the icon comes at the launcher's large sizes with a transparent background.
+# maximizes, a dialog is a dialog that neither minimizes nor maximizes, the
+# About box without a caption has no title bar, and the icon comes at the
+# launcher's large sizes with a transparent background.
 program_folder
 printf '[Kestravoln]\nstart=0\nanimate=0\n' >"$prog/kestravo.ini"
 program_start
@@ -35,5 +36,14 @@ if [ -n "$dlg" ]; then
     expect "dialog closes" "$(has_action "$dlg" CLOSE)" yes
     screenshot "$dlg" settings-dialog >/dev/null
     xwd -root | convert xwd:- "png:$E2E_OUT/desktop-with-dialog.png"
+    xdotool key Escape
+fi
+
+# The About box has no caption: a border and no title bar.
+sleep 0.5
+about=$(open_dialog a) || fail "the About dialog did not open"
+if [ -n "$about" ]; then
+    expect "About's functions and decorations" "$(motif "$about")" "0x24 0x2"
+    xwd -root | convert xwd:- "png:$E2E_OUT/desktop-with-about.png"
     xdotool key Escape
 fi

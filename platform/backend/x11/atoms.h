@@ -25,6 +25,9 @@ struct Atoms {
     Atom netWmUserTime;
     Atom netActiveWindow;
     Atom netSupportingWmCheck;
+    Atom netSupported;
+    Atom netWmActionMinimize;
+    Atom netWmAllowedActions;
     Atom netWmPid;
     Atom motifWmHints;
     Atom serverTime;  // the program's own, written only to learn the server's time

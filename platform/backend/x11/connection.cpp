@@ -147,6 +147,9 @@ std::optional<backend::Event> X11Backend::Wait(std::optional<uint64_t> deadlineM
     using namespace std::chrono;
     for (;;) {
         if (auto e = Poll()) return e;
+        // The layer has drawn all it had to: a window still waiting for its
+        // picture goes on the screen as it is.
+        MapWaitingWindows();
         const int64_t nowUs = duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
         if (deadlineMs && static_cast<int64_t>(*deadlineMs) * 1000 <= nowUs) return std::nullopt;
         // A request the window manager may leave unanswered, and the bus's
@@ -180,16 +183,6 @@ std::optional<backend::Event> X11Backend::Wait(std::optional<uint64_t> deadlineM
     }
 }
 
-bool X11Backend::WindowManagerRunning() {
-    Atom type = kNone;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    bool running = XGetWindowProperty(dpy_, root_, atoms_.netSupportingWmCheck, 0, 1, False, XA_WINDOW, &type,
-                                      &format, &count, &after, &data) == Success &&
-                   type == XA_WINDOW && count == 1;
-    if (data) XFree(data);
-    return running;
-}
+bool X11Backend::WindowManagerRunning() { return !ReadLongs(root_, atoms_.netSupportingWmCheck, XA_WINDOW, 1).empty(); }
 
 }  // namespace x11

@@ -16,8 +16,10 @@ void X11Backend::Translate(XEvent& e) {
         return;
     }
     if (e.type == shmCompletion_) {
-        if (WindowRecord* w = FindX(reinterpret_cast<XShmCompletionEvent&>(e).drawable); w && w->image)
-            w->image->OnCompletion(e);
+        // Puts go to a window or to its background picture: the image knows
+        // its own segment.
+        for (auto& [id, w] : windows_)
+            if (w->image) w->image->OnCompletion(e);
         return;
     }
     WindowRecord* w = FindX(e.xany.window);
@@ -43,12 +45,8 @@ void X11Backend::Translate(XEvent& e) {
         // Focus moving because of a grab (a window manager's move, a menu)
         // is no change of the active window.
         if (e.xfocus.mode == NotifyGrab || e.xfocus.mode == NotifyUngrab || e.xfocus.detail == NotifyPointer) break;
-        if (e.type == kFocusOut) {
-            keysDown_.reset();
-            w->focused = false;
-        } else {
-            OnFocusIn(*w);
-        }
+        if (e.type == kFocusOut) keysDown_.reset();
+        OnFocus(*w, e.type == kFocusIn);
         Push({.kind = e.type == kFocusIn ? Event::Kind::FocusIn : Event::Kind::FocusOut, .window = w->id});
         break;
     case kExpose:

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "platform/backend/x11/frame_hints.h"
 #include "platform/backend/x11/x11_backend.h"
 #include "platform/backend/x11/xlib.h"
 
@@ -61,40 +62,17 @@ void X11Backend::SetInitialState(const WindowRecord& w, bool iconic) {
 }
 
 void X11Backend::SetDialogProperties(const WindowRecord& w, const WindowRecord* owner) {
-    Atom type = w.dialog ? atoms_.netWmWindowTypeDialog : atoms_.netWmWindowTypeNormal;
+    Atom type = w.show.dialog ? atoms_.netWmWindowTypeDialog : atoms_.netWmWindowTypeNormal;
     XChangeProperty(dpy_, w.xid, atoms_.netWmWindowType, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&type), 1);
-    if (!w.dialog) return;
-    if (owner) XSetTransientForHint(dpy_, w.xid, owner->xid);
-    // Read by the window manager when the window is first mapped.
-    Atom modal = atoms_.netWmStateModal;
-    XChangeProperty(dpy_, w.xid, atoms_.netWmState, XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(&modal), 1);
+    if (w.show.dialog && owner) XSetTransientForHint(dpy_, w.xid, owner->xid);
 }
 
-// Window managers offer only the buttons and actions these allow, so the
-// desktop draws what the window's styles say: a dialog moves and closes,
-// a fixed-size window is never maximized.
 void X11Backend::SetFrameFunctions(const WindowRecord& w, const backend::WindowDesc& desc) {
     enum : unsigned long { kFunctions = 1, kDecorations = 2 };
-    enum : unsigned long { kResize = 2, kMove = 4, kMinimize = 8, kMaximize = 16, kClose = 32 };
-    enum : unsigned long { kBorder = 2, kResizeHandle = 4, kTitle = 8, kMenu = 16, kMinimizeButton = 32, kMaximizeButton = 64 };
-    unsigned long functions = kMove | kClose;
-    unsigned long decorations = kBorder | kTitle | kMenu;
-    if (desc.resizable) {
-        functions |= kResize;
-        decorations |= kResizeHandle;
-    }
-    if (desc.minimizeBox && !desc.dialog) {
-        functions |= kMinimize;
-        decorations |= kMinimizeButton;
-    }
-    if (desc.maximizeBox && desc.resizable && !desc.dialog) {
-        functions |= kMaximize;
-        decorations |= kMaximizeButton;
-    }
+    const FrameHints frame = FrameHintsOf(desc);
     // flags, functions, decorations, input mode, status
-    unsigned long hints[5] = {kFunctions | kDecorations, functions, decorations, 0, 0};
+    unsigned long hints[5] = {kFunctions | kDecorations, frame.functions, frame.decorations, 0, 0};
     XChangeProperty(dpy_, w.xid, atoms_.motifWmHints, atoms_.motifWmHints, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(hints), 5);
 }
@@ -127,16 +105,6 @@ void X11Backend::SendActiveWindowMessage(const WindowRecord& w, Time time) {
 }
 
 void X11Backend::SendStateMessage(const WindowRecord& w, bool add, Atom state) {
-    if (!w.managed || w.show.withdrawn) {
-        // Not managed now: the window manager reads the property at the map.
-        std::vector<Atom> states;
-        if (w.dialog) states.push_back(atoms_.netWmStateModal);
-        if (w.above) states.push_back(atoms_.netWmStateAbove);
-        if (w.demandsAttention) states.push_back(atoms_.netWmStateDemandsAttention);
-        XChangeProperty(dpy_, w.xid, atoms_.netWmState, XA_ATOM, 32, PropModeReplace,
-                        reinterpret_cast<unsigned char*>(states.data()), static_cast<int>(states.size()));
-        return;
-    }
     XEvent e{};
     e.xclient.type = ClientMessage;
     e.xclient.window = w.xid;
@@ -146,6 +114,22 @@ void X11Backend::SendStateMessage(const WindowRecord& w, bool add, Atom state) {
     e.xclient.data.l[1] = static_cast<long>(state);
     e.xclient.data.l[3] = 1;  // from an application
     XSendEvent(dpy_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+}
+
+// A list property of 32-bit items (atoms, windows, numbers), empty when it
+// is absent or of another type.
+std::vector<unsigned long> X11Backend::ReadLongs(Window w, Atom property, Atom type, long maxItems) {
+    Atom actual = kNone;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> out;
+    if (XGetWindowProperty(dpy_, w, property, 0, maxItems, False, type, &actual, &format, &count, &after, &data) ==
+            Success &&
+        actual == type && format == 32 && data)
+        out.assign(reinterpret_cast<unsigned long*>(data), reinterpret_cast<unsigned long*>(data) + count);
+    if (data) XFree(data);
+    return out;
 }
 
 void X11Backend::SetIcon(backend::WindowId id, std::span<const backend::PixelView> sizes) {

@@ -33,7 +33,7 @@ void X11Backend::CreateWindow(const backend::WindowDesc& desc) {
     auto w = std::make_unique<WindowRecord>();
     w->id = desc.id;
     w->resizable = desc.resizable;
-    w->dialog = desc.dialog;
+    w->show = TrackFor(desc);
     w->width = Width(desc.client);
     w->height = Height(desc.client);
 
@@ -83,53 +83,8 @@ void X11Backend::SetTitle(backend::WindowId id, const std::string& title) {
 void X11Backend::SetShowState(backend::WindowId id, ShowState state, bool activate) {
     WindowRecord* w = Find(id);
     if (!w) return;
-    ShowTrack& t = w->show;
-    const ShowState before = t.shown;
-    t.shown = state;
-    switch (state) {
-    case ShowState::Hidden:
-        w->image.reset();
-        t.asked.reset();
-        t.withdrawn = false;
-        if (before != ShowState::Hidden) XWithdrawWindow(dpy_, w->xid, screen_);
-        break;
-    case ShowState::Minimized:
-        // A minimized window is not seen: its pixels are drawn again on restore.
-        w->image.reset();
-        w->focusAskedAtMs.reset();
-        SetAbove(*w, false);
-        if (before == ShowState::Minimized) break;
-        if (noMinimize_ && before == ShowState::Normal) {
-            Withdraw(*w);
-        } else if (before == ShowState::Hidden || t.withdrawn) {
-            // Should the window manager show it all the same, it must not
-            // take the focus before it is iconified.
-            SetInitialState(*w, true);
-            SetUserTime(*w, 0);
-            t.withdrawn = false;
-            t.iconifySent = false;
-            XMapWindow(dpy_, w->xid);
-            Ask(*w, state);
-            t.iconicStartUntilMs = t.askedAtMs + kIconicStartMs;
-        } else {
-            SetInitialState(*w, true);
-            XIconifyWindow(dpy_, w->xid, screen_);
-            t.iconifySent = true;
-            Ask(*w, state);
-        }
-        break;
-    case ShowState::Normal:
-        // The program brings its own window forward (a break): over
-        // maximized and fullscreen windows, until it is minimized again.
-        if (before == ShowState::Minimized && activate && !w->dialog) SetAbove(*w, true);
-        if (before != ShowState::Normal || t.withdrawn) SetInitialState(*w, false);
-        if ((before == ShowState::Hidden || t.withdrawn) && !activate) SetUserTime(*w, 0);
-        t.withdrawn = false;
-        XMapRaised(dpy_, w->xid);
-        if (activate) Activate(id);
-        if (before != ShowState::Normal) Ask(*w, state);
-        break;
-    }
+    ReadWindowManager();
+    Carry(*w, Show(w->show, state, activate, wm_, NowMs()));
     XFlush(dpy_);
 }
 
@@ -145,15 +100,8 @@ void X11Backend::MoveWindow(backend::WindowId id, const RECT& frame, const RECT&
 void X11Backend::Activate(backend::WindowId id) {
     WindowRecord* w = Find(id);
     if (!w) return;
-    // Focus-stealing prevention compares times: the request carries the
-    // server's time now, later than anything the user did elsewhere.
-    const Time now = ServerTime();
-    SetUserTime(*w, now);
-    XRaiseWindow(dpy_, w->xid);
-    if (WindowManagerRunning()) {
-        SendActiveWindowMessage(*w, now);
-        if (!w->focused) w->focusAskedAtMs = NowMs();
-    }
+    wm_.running = WindowManagerRunning();
+    Carry(*w, x11::Activate(w->show, wm_, NowMs()));
 }
 
 void X11Backend::SetCursor(backend::WindowId id, backend::PixelView shape, const uint8_t* mask, POINT hotSpot) {
@@ -181,7 +129,10 @@ void X11Backend::Present(backend::WindowId id, backend::PixelView surface, const
         area = {0, 0, surface.width, surface.height};
     }
     w->image->Copy(surface, area);
-    w->image->Put(w->xid, gc_, area);
+    if (w->show.awaitingPicture)
+        Carry(*w, Pictured(w->show, wm_, NowMs()));
+    else
+        w->image->Put(w->xid, gc_, area);
     XFlush(dpy_);
 }
 

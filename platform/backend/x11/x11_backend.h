@@ -37,18 +37,10 @@ struct WindowRecord {
     backend::WindowId id = 0;
     Window xid = 0;
     bool resizable = false;
-    bool dialog = false;
     int width = 0;
     int height = 0;
-    bool mapped = false;  // as the server last told
     ShowTrack show;
-    bool managed = false;  // the window manager has given it a WM_STATE
-    bool above = false;
-    bool watchingProperties = false;
-    bool focused = false;
-    bool putWhenFocused = false;  // a restore confirmed before the focus came
-    std::optional<uint64_t> focusAskedAtMs;
-    bool demandsAttention = false;
+    bool pictureBackground = false;  // the window's background is its last picture
     Cursor cursor = 0;
     std::unique_ptr<Image> image;
 };
@@ -60,10 +52,10 @@ struct WindowRecord {
 class QuietWrites {
 public:
     QuietWrites(Display* dpy, const WindowRecord& w) : dpy_(dpy), w_(w) {
-        if (w_.watchingProperties) XSelectInput(dpy_, w_.xid, kEventMask);
+        if (w_.show.watching) XSelectInput(dpy_, w_.xid, kEventMask);
     }
     ~QuietWrites() {
-        if (w_.watchingProperties) XSelectInput(dpy_, w_.xid, kEventMask | PropertyChangeMask);
+        if (w_.show.watching) XSelectInput(dpy_, w_.xid, kEventMask | PropertyChangeMask);
     }
     QuietWrites(const QuietWrites&) = delete;
     QuietWrites& operator=(const QuietWrites&) = delete;
@@ -125,10 +117,6 @@ private:
     void Translate(XEvent& e);
     void OnKey(WindowRecord& w, XKeyEvent& e, bool press);
     void OnButton(WindowRecord& w, const XButtonEvent& e, bool press);
-    void OnMapped(WindowRecord& w, bool mapped);
-    void OnProperty(WindowRecord& w, const XPropertyEvent& e);
-    void PutAll(WindowRecord& w);
-    void OnFocusIn(WindowRecord& w);
     void OnExpose(WindowRecord& w, const XExposeEvent& e);
     void Push(const backend::Event& e) { queue_.push_back(e); }
     // A burst of commands from the bus queues its first only.
@@ -149,15 +137,19 @@ private:
     void SendStateMessage(const WindowRecord& w, bool add, Atom state);
     void SetUserTime(const WindowRecord& w, Time time);
     Time ServerTime();
+    std::vector<unsigned long> ReadLongs(Window w, Atom property, Atom type, long maxItems);
 
     // show_state.cpp
-    DesktopShow ReadDesktopShow(const WindowRecord& w, bool* focused);
-    void FollowDesktop(WindowRecord& w);
-    void WatchProperties(WindowRecord& w, bool watch);
-    void Ask(WindowRecord& w, backend::ShowState state);
-    void Withdraw(WindowRecord& w);
-    void SetAbove(WindowRecord& w, bool above);
-    void DemandAttention(WindowRecord& w, bool demand);
+    DesktopWord ReadWord(const WindowRecord& w);
+    void ReadWindowManager();
+    void WriteStates(const WindowRecord& w);
+    void SetBackgroundPicture(WindowRecord& w);
+    void DropPicture(WindowRecord& w);
+    void Carry(WindowRecord& w, const ShowActions& actions);
+    void OnMapped(WindowRecord& w, bool mapped);
+    void OnProperty(WindowRecord& w, const XPropertyEvent& e);
+    void OnFocus(WindowRecord& w, bool in);
+    void MapWaitingWindows();
     std::optional<uint64_t> NextDeadline() const;
     void PassDeadlines();
 
@@ -178,7 +170,7 @@ private:
     uint64_t suspendedMs_ = 0;  // the most the clocks have shown asleep
     bool saverAvailable_ = false;
     bool detectableRepeat_ = false;
-    bool noMinimize_ = false;  // the window manager left an iconify request unanswered
+    WindowManager wm_;
     Window timeWindow_ = 0;    // unmapped, for ServerTime's property writes
     std::bitset<256> keysDown_;
     std::deque<backend::Event> queue_;

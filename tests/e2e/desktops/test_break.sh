@@ -45,26 +45,38 @@ player_view() {
 
 # check_break NAME OTHER: the break is shown over OTHER, on top and with
 # the keyboard. The picture of the whole screen, NAME.png, must show the
-# window as the window itself draws it, all but a few pixels, by the fifth
-# look after the focus: mutter may show the first break after start blank
-# until its next paint (the log notes each look that missed).
+# window as the window itself draws it, all but a few pixels, at the first
+# look once the desktop has put it up. On GNOME the shell tells when it first
+# drew the window, and whether from pixels sent for this showing: a
+# compositor that shows what it kept from before shows a blank break.
 check_break() {
-    local png=$E2E_OUT/$1.png differ X Y WIDTH HEIGHT try
+    local png=$E2E_OUT/$1.png differ X Y WIDTH HEIGHT
     [ $has_above = no ] || expect "$1: above others" "$(eventually 2 above "$win")" yes
     expect "$1: has the focus" "$(eventually 2 desk_focused "$win")" yes
+    if declare -F desk_first_frames >/dev/null; then
+        expect "$1: the first frame drawn is the break's own" "$(first_frame)" fresh
+    fi
     # xwininfo, as xdotool counts a reparenting frame's offset twice.
     read -r X Y WIDTH HEIGHT < <(xwininfo -id "$win" | awk '/Absolute upper-left [XY]|Width|Height/ { printf "%s ", $NF }')
-    for try in 1 2 3 4 5; do
-        xwd -id "$win" | convert xwd:- -alpha off "png:$E2E_OUT/$1-window.png"
-        desk_screenshot "$png"
-        differ=$(compare -metric AE -fuzz 8% "$E2E_OUT/$1-window.png" \
-            \( "$png" -alpha off -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage \) null: 2>&1)
-        [ "${differ%%.*}" -lt $((WIDTH * HEIGHT / 50)) ] 2>/dev/null && break
-        echo "NOTE $1: not yet on screen at try $try ($differ pixels differ)"
-        [ $try -lt 5 ] && sleep 0.4
-    done
+    xwd -id "$win" | convert xwd:- -alpha off "png:$E2E_OUT/$1-window.png"
+    desk_screenshot "$png"
+    differ=$(compare -metric AE -fuzz 8% "$E2E_OUT/$1-window.png" \
+        \( "$png" -alpha off -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage \) null: 2>&1)
     [ "${differ%%.*}" -lt $((WIDTH * HEIGHT / 50)) ] 2>/dev/null ||
         fail "$1: not on screen over $2: $differ of ${WIDTH}x$HEIGHT+$X+$Y pixels differ"
+}
+
+# first_frame: the shell's word on the window's next showing, once it has
+# drawn it.
+showings=0
+first_frame() {
+    local words deadline=$((SECONDS + 2))
+    until words=$(desk_first_frames); [ "$(wc -w <<<"$words")" -gt "$showings" ] || [ $SECONDS -ge $deadline ]; do
+        sleep 0.05
+    done
+    [ "$(wc -w <<<"$words")" -gt "$showings" ] || { echo "not drawn"; return; }
+    showings=$(wc -w <<<"$words")
+    echo "${words##* }"
 }
 
 # away STATE WHAT: the window went away as the desktop allows.
@@ -91,6 +103,7 @@ xterm_pid=$START_PID
 xterm=$(wait_window xterm 10) || { fail "no xterm"; return; }
 expect "xterm has the focus" "$(eventually 5 desk_focused "$xterm")" yes
 
+declare -F desk_watch_frames >/dev/null && desk_watch_frames
 start program env XDG_RUNTIME_DIR="$home" "$prog/kestravo.exe"
 win=$(timeout 10 xdotool search --sync --classname '^kestravoln$' 2>/dev/null | head -1)
 [ -n "$win" ] || { fail "no program window"; return; }

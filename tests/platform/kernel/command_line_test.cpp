@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,7 @@
 
 namespace {
 
-const kv::CommandLineText kText = {"usage\n", "Name 1.2\n"};
+const kv::CommandLineText kText = {"name", "usage\n", "Name 1.2\n"};
 
 using File = std::unique_ptr<std::FILE, decltype(&std::fclose)>;
 
@@ -24,22 +25,25 @@ std::string Contents(std::FILE* f) {
 
 struct Case {
     std::vector<const char*> args;
-    int status;
+    std::optional<int> status;  // none: the program starts
     const char* out;
     const char* err;
 };
 
-TEST(AnswerCommandLine, PrintsTheTextTheFirstArgumentAsksFor) {
+// Launchers, autostart entries and old scripts pass what they like: beside
+// --help and --version, nothing stops the program, and one line says what
+// it left alone.
+TEST(AnswerCommandLine, PrintsTheTextTheFirstArgumentAsksForAndIgnoresTheRest) {
     const std::vector<Case> cases = {
         {{"--help"}, 0, "usage\n", ""},
         {{"--version"}, 0, "Name 1.2\n", ""},
         {{"--version", "--bogus"}, 0, "Name 1.2\n", ""},
-        {{"--bogus"}, 2, "", "usage\n"},
-        {{"-h"}, 2, "", "usage\n"},
-        {{"--help=x"}, 2, "", "usage\n"},
-        {{"settings.ini"}, 2, "", "usage\n"},
-        {{""}, 2, "", "usage\n"},
-        {{"--bogus", "--help"}, 2, "", "usage\n"},
+        {{"--bogus"}, std::nullopt, "", "name: ignored: \"--bogus\"\n"},
+        {{"%U", "-h"}, std::nullopt, "", "name: ignored: \"%U\" \"-h\"\n"},
+        {{"--help=x"}, std::nullopt, "", "name: ignored: \"--help=x\"\n"},
+        {{""}, std::nullopt, "", "name: ignored: \"\"\n"},
+        {{"--bogus", "--help"}, std::nullopt, "", "name: ignored: \"--bogus\" \"--help\"\n"},
+        {{"a\033[2Jb\n"}, std::nullopt, "", "name: ignored: \"a?[2Jb?\"\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.front());

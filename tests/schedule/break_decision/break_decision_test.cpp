@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "schedule/break_decision.h"
@@ -353,6 +354,38 @@ TEST(BreakDecision, ANewTimeZone) {
         EXPECT_EQ(s.Step(), BreakStep::Retime);
         EXPECT_EQ(s.Step(), BreakStep::None);
     }
+}
+
+// Pointer motion costs a round trip to the display: it is asked for once a
+// minute while the user is present, before the user is taken for away, and
+// every twenty seconds while away; never with the time away off.
+TEST(BreakDecision, EveryInputIsAskedForOnlyWhenItCanMatter) {
+    const struct {
+        const char* what;
+        uint32_t awayMs;
+        int64_t quiet;  // since the last input known
+        bool away;
+        uint32_t sinceLook;
+        bool look;
+    } cases[] = {
+        {"present, looked at lately", 5 * kMinute, 2 * kMinute, false, 59999, false},
+        {"present, a minute since the last look", 5 * kMinute, 2 * kMinute, false, 60000, true},
+        {"never looked", 5 * kMinute, 0, false, UINT32_MAX, true},
+        {"quiet for the threshold", 5 * kMinute, 5 * kMinute, false, kSecond, true},
+        {"away, looked at lately", 5 * kMinute, 20 * kMinute, true, 19999, false},
+        {"away, twenty seconds since the last look", 5 * kMinute, 20 * kMinute, true, 20000, true},
+        {"time away off", 0, 20 * kMinute, false, UINT32_MAX, false},
+        {"time away off, a missed interval waits for the return", 0, 20 * kMinute, true, 20000, true},
+    };
+    for (const auto& c : cases) {
+        Scene s(BreakClock::Ticks, 2 * kHour);
+        s.Pass(c.quiet);
+        s.r.away = c.away;
+        EXPECT_EQ(LookForAway(s.r, s.now, c.awayMs, c.sinceLook), c.look) << c.what;
+    }
+    Scene s(BreakClock::Ticks, 2 * kHour);
+    s.Sleep(5 * kMinute);
+    EXPECT_TRUE(LookForAway(s.r, s.now, 5 * kMinute, kSecond)) << "asleep for the threshold";
 }
 
 TEST(BreakDecision, TheBreaksMomentOnEitherClock) {

@@ -416,7 +416,7 @@ TEST(TimeFormat, ReadFromTheSystemProfileOrElseTheLocale) {
         const char* morning;
         const char* afternoon;
     } cases[] = {
-        {"C.UTF-8", 1, "AM", "PM"},
+        {"C.UTF-8", 0, "am", "pm"},
         {"en_US.UTF-8", 0, "AM", "PM"},
         {"de_DE.UTF-8", 1, "am", "pm"},
     };
