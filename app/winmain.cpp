@@ -1,3 +1,5 @@
+#include <string>
+
 #include "activity/activity_ring.h"
 #include "app/commands.h"
 #include "app/file_beside_program.h"
@@ -37,6 +39,19 @@ static void ShowMainWindow(HWND hwnd) {
     }
 }
 
+// Another copy holds the lock, or no lock could be taken at all: the
+// message says which.
+static void TellNotStarting() {
+    const std::string& problem = kv::InstanceLockProblem();
+    if (problem.empty()) {
+        MessageBox(nullptr, "Kestravoln already running.", "Kestravoln", MB_ICONEXCLAMATION);
+        return;
+    }
+    const std::string text =
+        "Kestravoln cannot start: it cannot take the lock that keeps a second copy from running (" + problem + ").";
+    MessageBox(nullptr, text.c_str(), "Kestravoln", MB_ICONEXCLAMATION);
+}
+
 HWND StartKestravoln(HINSTANCE inst, HINSTANCE prevInst, HACCEL* accel) {
     // A path cut short would name a file in another folder: rather than
     // read and write someone else's settings there, the program does not start.
@@ -46,7 +61,7 @@ HWND StartKestravoln(HINSTANCE inst, HINSTANCE prevInst, HACCEL* accel) {
         return nullptr;
     }
     if (prevInst) {
-        MessageBox(nullptr, "Kestravoln already running.", "Kestravoln", MB_ICONEXCLAMATION);
+        TellNotStarting();
         return nullptr;
     }
     hInst = inst;

@@ -4,6 +4,7 @@
 #include "platform/types.h"
 #include "platform/kernel/command_line.h"
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/instance.h"
 #include "platform/kernel/layer_state.h"
 #include "platform/kernel/program_files.h"
 #include "platform/gdi/gdi.h"

@@ -19,6 +19,7 @@ namespace {
 
 std::string lockPath;
 int lockFd = -1;  // held for the life of the process once taken
+std::string lockProblem;
 
 enum class Lock { Taken, Held, Failed };
 
@@ -68,6 +69,7 @@ Lock TryLock(const std::string& path, std::string& why) {
 }  // namespace
 
 bool AnotherInstanceRunning() {
+    lockProblem.clear();
     if (lockFd >= 0) return false;
     std::string why = "no private folder for it";
     std::vector<std::string> tried;
@@ -82,8 +84,11 @@ bool AnotherInstanceRunning() {
     // Without the lock nothing keeps a second copy off the same files.
     std::fprintf(stderr, "%s: cannot take the single-instance lock (%s); not starting\n", program_invocation_short_name,
                  why.c_str());
+    lockProblem = why;
     return true;
 }
+
+const std::string& InstanceLockProblem() { return lockProblem; }
 
 void SetInstanceLockPath(std::string path) {
     if (lockFd >= 0) {

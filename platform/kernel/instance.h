@@ -14,6 +14,10 @@ namespace kv {
 // unseen on the same files.
 bool AnotherInstanceRunning();
 
+// Why the last AnotherInstanceRunning answered true without another copy:
+// the lock's path and what failed. Empty when another copy holds the lock.
+const std::string& InstanceLockProblem();
+
 // Uses another lock file (tests); an empty path restores the usual one. A lock
 // this process holds is released.
 void SetInstanceLockPath(std::string path);

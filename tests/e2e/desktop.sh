@@ -5,6 +5,20 @@
 
 desktop_pids=()
 
+# x_displays_why FIRST LAST: a word on why a desktop that looks for a free X
+# display in that range only found none, when that is so: every number has
+# an X server's socket or lock file in /tmp.
+x_displays_why() {
+    local n stale=0 pid
+    for ((n = $1; n <= $2; n++)); do
+        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || return 0
+        pid=$(tr -dc '0-9' <"/tmp/.X$n-lock" 2>/dev/null)
+        [ -n "$pid" ] && [ ! -d "/proc/$pid" ] && stale=$((stale + 1))
+    done
+    echo "; it looks for an X display among :$1 to :$2 only, and every one is taken" \
+        "(by X servers, or $stale by lock files in /tmp of servers that are gone)"
+}
+
 desktop_stop() {
     local i p
     for ((i = ${#desktop_pids[@]} - 1; i >= 0; i--)); do

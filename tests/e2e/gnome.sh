@@ -6,6 +6,7 @@
 # WAYLAND_DISPLAY and the buses; desk_stop ends what it started.
 
 desk_name=gnome
+desk_command=gnome-shell
 desk_pids=()
 desk_minimizes=yes
 
@@ -89,7 +90,7 @@ desk_start() {
     done
     DISPLAY=$(sed -n 's/.*Using public X11 display \(:[0-9]*\).*/\1/p' "$logs/gnome-shell.log" | head -1)
     if [ -z "$DISPLAY" ]; then
-        echo "gnome-shell did not start XWayland (see $logs/gnome-shell.log)"
+        echo "gnome-shell did not start XWayland$(x_displays_why 0 49) (see $logs/gnome-shell.log)"
         return 1
     fi
     xw=$(ps -o args= --ppid "$shell" | grep -m1 Xwayland)

@@ -49,6 +49,54 @@ wait_window() {
     echo "$id"
 }
 
+# wait_until SECONDS COMMAND...: true once COMMAND succeeds, tried every
+# 50 ms; false when it has not within SECONDS.
+wait_until() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ $SECONDS -ge "$deadline" ] && return 1
+        sleep 0.05
+    done
+}
+
+# program_windows: the ids of the program's visible windows, one a line.
+program_windows() { xdotool search --onlyvisible --classname '^kestravoln$' 2>/dev/null; }
+
+# wait_new_window BEFORE [SECONDS]: prints the id of a visible window of the
+# program that is not among BEFORE (ids one a line, as program_windows
+# prints them) once one shows; fails when none does in time.
+wait_new_window() {
+    local id deadline=$((SECONDS + ${2:-5}))
+    while id=$(program_windows | grep -vxF -f <(printf '%s\n' $1) | tail -1); [ -z "$id" ]; do
+        [ $SECONDS -ge "$deadline" ] && { echo "timeout waiting for a new window" >&2; return 1; }
+        sleep 0.05
+    done
+    echo "$id"
+}
+
+# wait_title WIN PATTERN [SECONDS]: true once the window's title, as the
+# window manager reads it, matches the extended regular expression PATTERN.
+wait_title() {
+    wait_until "${3:-5}" title_matches "$1" "$2" && return 0
+    echo "timeout waiting for the title /$2/ (it reads \"$(net_title "$1")\")" >&2
+    return 1
+}
+title_matches() { net_title "$1" | grep -qE "$2"; }
+
+# wait_focus WIN [SECONDS]: true once WIN has the keyboard focus, so that the
+# keys sent next go to it.
+wait_focus() {
+    wait_until "${2:-5}" has_focus "$1" && return 0
+    echo "timeout waiting for the focus on $1" >&2
+    return 1
+}
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$(($1))" ]; }
+
+# wait_gone WIN [SECONDS]: true once WIN is no longer shown (closed or unmapped).
+wait_gone() { wait_until "${2:-5}" not_shown "$1"; }
+not_shown() { ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+
 # wait_log FILE PATTERN [SECONDS]: true once a line of FILE matches.
 wait_log() {
     local deadline=$((SECONDS + ${3:-5}))
@@ -135,18 +183,14 @@ program_folder() {
 # $win of program_start; prints the new window's id (the program's windows
 # other than the main one).
 open_dialog() {
+    local before id
+    before=$(program_windows)
     xdotool windowactivate --sync "$win" >/dev/null 2>&1
-    sleep 0.2
-    xdotool key alt+f
-    sleep 0.3
-    xdotool key "$1"
-    local id deadline=$((SECONDS + 5))
-    while [ $SECONDS -lt "$deadline" ]; do
-        id=$(xdotool search --onlyvisible --classname '^kestravoln$' 2>/dev/null | grep -vx "$win" | tail -1)
-        [ -n "$id" ] && { sleep 0.5; echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
+    wait_focus "$win" || return 1
+    # The program reads its keys in order: the menu takes the second.
+    xdotool key alt+f "$1"
+    id=$(wait_new_window "$before") && wait_focus "$id" || return 1
+    echo "$id"
 }
 
 # program_start: starts the program of program_folder; sets program_pid and

@@ -6,6 +6,7 @@
 # ends what it started.
 
 desk_name=sway
+desk_command=sway
 desk_pids=()
 desk_minimizes=no
 desk_user=nobody
@@ -66,7 +67,7 @@ CONF
         sleep 0.1
     done
     if [ ! -s "$rt/env" ]; then
-        echo "sway did not start (see $logs/sway.log)"
+        echo "sway did not start$(x_displays_why 0 32) (see $logs/sway.log)"
         return 1
     fi
     read -r WAYLAND_DISPLAY DISPLAY <"$rt/env"
@@ -77,7 +78,7 @@ CONF
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 0x && return 0
         sleep 0.1
     done
-    echo "sway's XWayland did not come up on $DISPLAY (see $logs/sway.log)"
+    echo "sway's XWayland did not come up${DISPLAY:+ on $DISPLAY}$(x_displays_why 0 32) (see $logs/sway.log)"
     return 1
 }
 

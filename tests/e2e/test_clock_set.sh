@@ -9,7 +9,10 @@ program_folder
 printf '[Kestravoln]\nstart=1\nIconText=114\nanimate=0\neHour=0\neMin=0\neSec=%s\n' $interval >"$prog/kestravo.ini"
 spec=$E2E_OUT/faketime
 echo "+0" >"$spec"
-LD_PRELOAD=$lib FAKETIME_TIMESTAMP_FILE=$spec FAKETIME_NO_CACHE=1 FAKETIME_DONT_FAKE_MONOTONIC=1 program_start
+# A sanitizer build wants its runtime first among the libraries; the
+# preloaded one comes before it, which it is told to accept.
+ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0 \
+    LD_PRELOAD=$lib FAKETIME_TIMESTAMP_FILE=$spec FAKETIME_NO_CACHE=1 FAKETIME_DONT_FAKE_MONOTONIC=1 program_start
 [ -n "$win" ] || { fail "no program window"; return; }
 wait_state "$win" Iconic || fail "not minimized at start: $(wm_state "$win")"
 

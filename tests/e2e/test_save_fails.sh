@@ -16,52 +16,46 @@ program_pid=$START_PID
 win=$(timeout 10 xdotool search --sync --classname '^kestravoln$' 2>/dev/null | head -1)
 [ -n "$win" ] || { fail "no program window"; return; }
 wait_state "$win" Normal || { fail "not shown at start: $(wm_state "$win")"; return; }
-sleep 0.5
 
-# newest_box: the id of the newest message box (title "Kestravoln").
-newest_box() { xdotool search --onlyvisible --name '^Kestravoln$' 2>/dev/null | grep -vx "$win" | tail -1; }
-
-# expect_box BEFORE NAME WHAT: a message box newer than window BEFORE is open;
-# its screenshot is NAME.png.
+# expect_box BEFORE NAME WHAT: a message box (title "Kestravoln") shows that
+# was not among the windows BEFORE; its id lands in box, its screenshot in
+# NAME.png.
 expect_box() {
-    local box
-    box=$(newest_box)
-    if [ -n "$box" ] && [ "$box" != "$1" ]; then
+    if box=$(wait_new_window "$1") && [ "$(net_title "$box")" = Kestravoln ] && wait_focus "$box"; then
         screenshot "$box" "$2" >/dev/null
         echo "ok   a message box followed $3"
     else
         fail "no message after $3"
+        return 1
     fi
 }
 
 dlg=$(open_dialog d) || { fail "Alt+F, D opened no dialog"; return; }
+before=$(program_windows)
 xdotool mousemove --window "$dlg" 203 335 click 1  # Save as...
-sleep 0.7
-question=$(newest_box)
-[ -n "$question" ] || { fail "no question on Save as"; return; }
+question=$(wait_new_window "$before") && wait_focus "$question" || { fail "no question on Save as"; return; }
+before=$(program_windows)
 xdotool key Return
-sleep 0.7
-expect_box "$question" report_not_saved "the failed save"
+expect_box "$before" report_not_saved "the failed save" || return
 kill -0 "$program_pid" 2>/dev/null || fail "the program died: $(wait "$program_pid"; echo "exit $?")"
 [ -e "$prog/active01.txt" ] && fail "a partial report was left"
 xdotool key Return
-sleep 0.4
-expect "the Keyboard Activity dialog stays open" "$(net_title "$(xdotool search --onlyvisible --classname '^kestravoln$' | grep -vx "$win" | tail -1)")" "Keyboard Activity"
+wait_gone "$box" && wait_focus "$dlg" || fail "the message did not give the dialog back"
+expect "the Keyboard Activity dialog stays open" "$(net_title "$dlg")" "Keyboard Activity"
 xdotool key Escape
-sleep 0.5
+wait_gone "$dlg" || fail "Escape left the Keyboard Activity dialog open"
 
 dlg=$(open_dialog e) || { fail "Alt+F, E opened no dialog"; return; }
-xdotool key alt+n  # Sound off
-sleep 0.2
-xdotool key Return  # OK
-sleep 0.8
-expect_box "$dlg" settings_not_saved "the failed settings save"
+before=$(program_windows)
+# Sound off, then OK: the dialog takes its keys in order.
+xdotool key alt+n Return
+expect_box "$before" settings_not_saved "the failed settings save" || return
 xdotool key Return
-sleep 0.5
-expect "the Settings dialog stays open" "$(net_title "$(xdotool search --onlyvisible --classname '^kestravoln$' | grep -vx "$win" | tail -1)")" "Kestravoln Settings"
+wait_gone "$box" && wait_focus "$dlg" || fail "the message did not give the dialog back"
+expect "the Settings dialog stays open" "$(net_title "$dlg")" "Kestravoln Settings"
 screenshot "$dlg" settings_kept >/dev/null
 xdotool key Escape
-sleep 0.5
+wait_gone "$dlg" || fail "Escape left the Settings dialog open"
 kill -0 "$program_pid" 2>/dev/null || fail "the program died after the settings save"
 expect "the settings file is as it was" "$(md5sum <"$prog/kestravo.ini")" "$ini_before"
 left=$(ls -A "$prog" | grep -c '\.tmp' || true)

@@ -1,6 +1,10 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "app/file_beside_program.h"
@@ -10,6 +14,7 @@
 #include "platform/platform.h"
 #include "platform/user/dialog.h"
 #include "support/modal_script.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -71,6 +76,43 @@ TEST(FileBesideProgram, AProgramFolderWhosePathDoesNotFitIsToldAndTheProgramDoes
     EXPECT_EQ(StartKestravoln(res::ProgramInstance(), nullptr, &accel), nullptr);
     script.ExpectDone();
     EXPECT_EQ(hwndMain, nullptr) << "no window";
+    kv::SetExecutablePath("");
+}
+
+// A second start says why it ends: another copy holds the lock, or no lock
+// could be taken at all, and then nothing claims that a copy runs.
+TEST(FileBesideProgram, ASecondStartSaysWhyItEnds) {
+    TempFolder dir;
+    const std::string held = dir.Path("held.lock"), link = dir.Path("link.lock");
+    const int holder = ::open(held.c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    std::filesystem::create_symlink(dir.Path("elsewhere"), link);
+    struct Case {
+        std::string lock;
+        std::string told;
+    } cases[] = {
+        {held, "Kestravoln already running."},
+        {link, "Kestravoln cannot start: it cannot take the lock that keeps a second copy from running (" + link +
+                   ": Too many levels of symbolic links)."},
+    };
+    for (const Case& c : cases) {
+        headless::HeadlessBackend& desk = headless::Install(640, 480);
+        kv::SetExecutablePath(dir.Path("kestravo.exe"));
+        kv::SetInstanceLockPath(c.lock);
+        HINSTANCE inst = res::ProgramInstance();
+        HINSTANCE prev = kv::AnotherInstanceRunning() ? inst : nullptr;
+        kvtest::ModalScript script(desk);
+        script.Then([&] {
+            EXPECT_EQ(user::MessageBoxText(kvtest::ModalScript::Top()), c.told);
+            script.Key(VK_RETURN);
+        });
+        HACCEL accel = nullptr;
+        EXPECT_EQ(StartKestravoln(inst, prev, &accel), nullptr) << c.lock;
+        script.ExpectDone();
+        EXPECT_EQ(hwndMain, nullptr) << "no window";
+    }
+    ::close(holder);
+    kv::SetInstanceLockPath("");
     kv::SetExecutablePath("");
 }
 
