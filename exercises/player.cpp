@@ -248,12 +248,34 @@ static void FormatStatus(char (&text)[N]) {
         wsprintf(text, "Hold: %2d   \r\n", player.countdown);
 }
 
+// Whether the frame last drawn whole had its picture: the status line's
+// repaint each second asks this rather than decoding the picture again.
+struct PaintedFrame {
+    HMODULE module;
+    int16_t frame;
+    bool picture;
+};
+static PaintedFrame paintedFrame{};
+static const kv::StateReset paintedReset(paintedFrame);
+
+static bool InPaint(HDC hdc, const RECT& area) {
+    RECT clip, both;
+    GetClipBox(hdc, &clip);
+    return IntersectRect(&both, &clip, &area) != FALSE;
+}
+
 void PaintPlayerFrame(HDC hdc) {
-    HBITMAP picture = LoadBitmap(currentModule, MAKEINTRESOURCE(player.frame));
-    if (!picture) return;
-    DrawAndDeleteBitmap(hdc, rcPicture.left, rcPicture.top, 240, 268, picture);
+    const bool same = paintedFrame.module == currentModule && paintedFrame.frame == player.frame;
+    if (InPaint(hdc, rcPicture) || !same) {
+        HBITMAP picture = LoadBitmap(currentModule, MAKEINTRESOURCE(player.frame));
+        paintedFrame = {currentModule, player.frame, picture != nullptr};
+        if (!picture) return;
+        DrawAndDeleteBitmap(hdc, rcPicture.left, rcPicture.top, 240, 268, picture);
+    } else if (!paintedFrame.picture) {
+        return;
+    }
     char text[255];
-    if (LoadString(currentModule, static_cast<UINT>(player.textId), text, sizeof text) > 0)
+    if (InPaint(hdc, rcText) && LoadString(currentModule, static_cast<UINT>(player.textId), text, sizeof text) > 0)
         DrawText(hdc, text, -1, &rcText, DT_WORDBREAK);
     char status[40];
     FormatStatus(status);

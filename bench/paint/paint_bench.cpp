@@ -1,6 +1,7 @@
 // What a paint of the program costs: the main window during a break (the
 // frame picture loaded from its module at every paint, the text, the status
 // line and the seven buttons) at one and two device pixels per pixel, the
+// status line's repaint alone, the
 // first load of a large frame picture, and the Keyboard Activity chart over
 // a full ring.
 #include <benchmark/benchmark.h>
@@ -10,6 +11,7 @@
 #include "activity/activity_dialog.h"
 #include "activity/activity_ring.h"
 #include "app/main_window.h"
+#include "bench/support/counting_new.h"
 #include "exercises/modules.h"
 #include "exercises/player.h"
 #include "platform/kernel/modules.h"
@@ -34,6 +36,23 @@ void BM_MainWindowRepaint(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MainWindowRepaint)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// The status line's repaint of each second during a break: the rectangle
+// alone, without the frame picture decoded or the text laid out again.
+void BM_StatusLineRepaint(benchmark::State& state) {
+    kvtest::Program p("[Kestravoln]\nanimate=0\nstart=0\n", 10, 0, 0, 640, 480, 1);
+    p.Focus();
+    p.Key(VK_UP);
+    p.Run(100);
+    const uint64_t before = bench::Allocations();
+    for (auto _ : state) {
+        InvalidateRect(p.main(), &rcStatus, FALSE);
+        UpdateWindow(p.main());
+    }
+    state.counters["allocs/repaint"] =
+        benchmark::Counter(static_cast<double>(bench::Allocations() - before), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_StatusLineRepaint)->Unit(benchmark::kMicrosecond);
 
 // A frame shown for the first time at twice the scale: its large picture
 // inflated from quick.dll; later paints of the same frame take it as kept.

@@ -1,4 +1,5 @@
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -15,8 +16,16 @@ namespace {
 // Loading the same icon twice gives the same handle, as the program expects
 // when it loads its animation frames again and again.
 struct ImageTable {
+    // Where a picture came from: its picture at twice the size, where stored,
+    // is read only when first asked for (a scaled screen), not at each load.
+    struct Source {
+        HINSTANCE inst;
+        res::Type type;
+        std::string name;
+    };
     HandleTable<res::Image> images;
-    std::map<uint32_t, res::Image> large;  // handle -> the picture at twice the size, where stored
+    std::map<uint32_t, Source> sources;
+    std::map<uint32_t, std::optional<res::Image>> large;  // handle -> the large picture, once looked for
     std::map<std::tuple<uintptr_t, std::string>, uint32_t> loaded;  // (instance, name) -> handle
 
     explicit ImageTable(uint32_t base) : images(base) {}
@@ -29,25 +38,37 @@ struct ImageTable {
         if (it != loaded.end() && images.Get(it->second)) return it->second;
         auto image = std::make_unique<res::Image>();
         if (!res::FindImage(inst, type, name, *image)) return 0;
-        res::Image big;
-        bool haveLarge = res::FindLargeImage(inst, type, name, *image, big);
         uint32_t h = images.Add(std::move(image));
-        if (h) loaded[k] = h;
-        if (h && haveLarge) large[h] = std::move(big);
+        if (h) {
+            loaded[k] = h;
+            sources[h] = Source{inst, type, std::get<1>(k)};
+        }
         return h;
     }
-    const res::Image* Large(uint32_t h) const {
+    const res::Image* Large(uint32_t h) {
         auto it = large.find(h);
-        return it == large.end() ? nullptr : &it->second;
+        if (it == large.end()) {
+            const res::Image* base = images.Get(h);
+            auto from = sources.find(h);
+            if (!base || from == sources.end()) return nullptr;
+            res::Image big;
+            std::optional<res::Image> found;
+            if (res::FindLargeImage(from->second.inst, from->second.type, from->second.name.c_str(), *base, big))
+                found = std::move(big);
+            it = large.emplace(h, std::move(found)).first;
+        }
+        return it->second ? &*it->second : nullptr;
     }
     bool Destroy(uint32_t h) {
         if (!images.Remove(h)) return false;
         large.erase(h);
+        sources.erase(h);
         std::erase_if(loaded, [h](const auto& e) { return e.second == h; });
         return true;
     }
     void Forget(HINSTANCE inst) {
         std::erase_if(loaded, [v = HandleValue(inst)](const auto& e) { return std::get<0>(e.first) == v; });
+        std::erase_if(sources, [inst](const auto& e) { return e.second.inst == inst; });
     }
 };
 

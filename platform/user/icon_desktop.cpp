@@ -63,7 +63,8 @@ static Argb AtScale(const res::Image& base, const res::Image* large, int scale) 
 bool IconPixels(HICON icon, std::vector<uint32_t>& argb, int& width, int& height) {
     const res::Image* img = res::IconImage(icon);
     if (!img) return false;
-    Argb a = AtScale(*img, res::LargeIconImage(icon), backend::Scale());
+    const int scale = backend::Scale();
+    Argb a = AtScale(*img, scale == 2 ? res::LargeIconImage(icon) : nullptr, scale);
     argb = std::move(a.pixels);
     width = a.width;
     height = a.height;
@@ -82,26 +83,26 @@ bool IconPixelsAsDrawn(HICON icon, std::vector<uint32_t>& argb, int& width, int&
 // The program's own picture at the launcher's sizes, icons named
 // "DESKTOP48" and so on in its resources, so that a desktop showing large
 // icons shows the picture of the menu rather than the small face scaled up.
-static const std::vector<std::pair<std::vector<uint32_t>, SIZE>>& DesktopSizes() {
-    static const auto sizes = [] {
-        std::vector<std::pair<std::vector<uint32_t>, SIZE>> out;
-        for (const char* name : {"DESKTOP48", "DESKTOP64", "DESKTOP128", "DESKTOP256"}) {
-            // Already at the sizes desktops ask for: never scaled.
-            if (const res::Image* img = res::IconImage(LoadIcon(res::ProgramInstance(), name)))
-                out.push_back({ToArgb(*img), SIZE{img->width, img->height}});
-        }
-        return out;
-    }();
-    return sizes;
+// Read for each change of the icon and let go after it: the desktop keeps
+// its own copy, and a program minimized all day holds none.
+static std::vector<Argb> DesktopSizes() {
+    std::vector<Argb> out;
+    for (const char* name : {"DESKTOP48", "DESKTOP64", "DESKTOP128", "DESKTOP256"}) {
+        const HICON icon = LoadIcon(res::ProgramInstance(), name);
+        // Already at the sizes desktops ask for: never scaled.
+        if (const res::Image* img = res::IconImage(icon)) out.push_back(Argb{ToArgb(*img), img->width, img->height});
+        DestroyIcon(icon);
+    }
+    return out;
 }
 
 void ShowIconOnDesktop(uint32_t windowId, HICON icon) {
     std::vector<uint32_t> argb;
     int width = 0, height = 0;
     if (!IconPixels(icon, argb, width, height)) return;
+    const std::vector<Argb> sizes = DesktopSizes();
     std::vector<backend::PixelView> views{backend::PixelView{argb.data(), width, height, width}};
-    for (const auto& [pixels, size] : DesktopSizes())
-        views.push_back(backend::PixelView{pixels.data(), size.cx, size.cy, size.cx});
+    for (const Argb& a : sizes) views.push_back(a.View());
     backend::Current().SetIcon(windowId, views);
 }
 
@@ -109,7 +110,7 @@ void ShowCursorOnDesktop(uint32_t windowId, HCURSOR cursor) {
     const res::Image* img = res::CursorImage(cursor);
     if (!img) return;
     int scale = backend::Scale();
-    Argb argb = AtScale(*img, res::LargeCursorImage(cursor), scale);
+    Argb argb = AtScale(*img, scale == 2 ? res::LargeCursorImage(cursor) : nullptr, scale);
     // The backend takes a mask of one bit per pixel, 1 = transparent.
     size_t stride = ((static_cast<size_t>(argb.width) + 31) / 32) * 4;
     std::vector<uint8_t> mask(stride * argb.height, 0);

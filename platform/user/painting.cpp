@@ -1,5 +1,7 @@
 #include "platform/user/painting.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 
 #include "platform/backend/backend.h"
@@ -102,6 +104,9 @@ void SetIconicFromDesktop(Window& w, bool iconic) {
         w.surface.Release();
         w.damage.Clear();
         kv::DropScaledPictures();
+        // What the break's pictures and paints left free inside the heap
+        // goes back to the system too, not only its top.
+        malloc_trim(0);
     } else {
         EnsureSurface(w);
     }

@@ -12,29 +12,29 @@ sleep 0.2
 : >"$log"
 
 xdotool click 1
-wait_log "$log" '^global button 1 up=1' || fail "left click elsewhere"
-expect "left press elsewhere" "$(count_log "$log" '^global button 1 up=0$')" 1
+wait_log "$log" '^global button 1 up=0' || fail "left click elsewhere"
 xdotool click 3
-wait_log "$log" '^global button 3 up=1' || fail "right click elsewhere"
-expect "right press elsewhere" "$(count_log "$log" '^global button 3 up=0$')" 1
+wait_log "$log" '^global button 3 up=0' || fail "right click elsewhere"
 xdotool click 2
-wait_log "$log" '^global button 2 up=1' || fail "middle click elsewhere"
+wait_log "$log" '^global button 2 up=0' || fail "middle click elsewhere"
 xdotool key a
 wait_log "$log" '^global key vk=0x41 up=1' || fail "key elsewhere"
-expect "key press elsewhere" "$(count_log "$log" '^global key vk=0x41 up=0$')" 1
 expect "nothing local" "$(count_log "$log" '^(key|button) ')" 0
 
-# Raw events carry no auto-repeat: a held key is one press and one release.
+# Raw events carry no auto-repeat: a held key is one release. Key presses
+# and button releases, which nothing counts, are not asked for.
 xdotool keydown b
 sleep 1.2
 xdotool keyup b
 wait_log "$log" '^global key vk=0x42 up=1' || fail "held key elsewhere"
-expect "held key: one press" "$(count_log "$log" '^global key vk=0x42 up=0$')" 1
 expect "held key: one release" "$(count_log "$log" '^global key vk=0x42 up=1$')" 1
+expect "no key presses, no button releases" "$(count_log "$log" '^global (key vk=0x[0-9A-F]+ up=0|button [0-9] up=1)$')" 0
 
-# Relative XTest motion makes raw motion events: none may arrive.
+# Relative XTest motion makes raw motion events: none reaches the hooks,
+# and the first move alone tells that the pointer moved.
 before=$(wc -l <"$log")
 for _ in $(seq 50); do xdotool mousemove_relative -- 2 1; done
 for _ in $(seq 50); do xdotool mousemove_relative -- -2 -1; done
-sleep 0.3
-expect "no events for motion" "$(wc -l <"$log")" "$before"
+sleep 2.2
+expect "one line for all the motion" "$(wc -l <"$log")" $((before + 1))
+expect "the line says the pointer moved" "$(tail -n 1 "$log")" "pointer moved"

@@ -64,7 +64,6 @@ X11Backend::X11Backend(Display* dpy)
     if (XShmQueryExtension(dpy)) shmCompletion_ = XShmGetEventBase(dpy) + ShmCompletion;
     global_.Init(dpy, root_);
     screens_.Init(dpy, root_);
-    pointer_.Init(dpy, root_);
     waylandSession_ = IsWaylandSession(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_SESSION_TYPE"));
     // XWayland shows nothing of what the user does in Wayland programs:
     // the compositor tells when the user is active, by a Wayland idle
@@ -129,56 +128,94 @@ std::optional<backend::Event> X11Backend::TakeQueued() {
     return e;
 }
 
-void X11Backend::Drain() {
-    while (XPending(dpy_) > 0) {
+void X11Backend::TakeBuffered() {
+    // QueuedAlready: what Xlib has read, whoever read it (a round trip
+    // inside a translation reads too), without a system call.
+    while (XEventsQueued(dpy_, QueuedAlready) > 0) {
         XEvent e;
         XNextEvent(dpy_, &e);
         Translate(e);
     }
 }
 
+void X11Backend::ReadConnection() {
+    lastReadMs_ = NowMs();
+    XEventsQueued(dpy_, QueuedAfterReading);
+    TakeBuffered();
+}
+
+bool X11Backend::Flush() {
+    // XFlush also reads the connection, a system call that finds nothing
+    // while the user types: only when requests went out since the last.
+    if (XNextRequest(dpy_) == flushedRequest_) return false;
+    XFlush(dpy_);
+    flushedRequest_ = XNextRequest(dpy_);
+    return XEventsQueued(dpy_, QueuedAlready) > 0;
+}
+
 std::optional<backend::Event> X11Backend::Poll() {
-    if (queue_.empty()) Drain();
-    if (queue_.empty()) bus_.Process();
+    if (queue_.empty()) TakeBuffered();
+    // The loop reads its connections when poll says so. A caller that stays
+    // busy without waiting (a stream of posted messages or due timers) still
+    // sees input and the bus, every kBusyReadMs.
+    if (queue_.empty() && NowMs() - lastReadMs_ >= kBusyReadMs) {
+        ReadConnection();
+        if (queue_.empty()) bus_.Process();
+    }
     return TakeQueued();
 }
 
 std::optional<backend::Event> X11Backend::Wait(std::optional<uint64_t> deadlineMs) {
     using namespace std::chrono;
     for (;;) {
-        if (auto e = Poll()) return e;
+        if (queue_.empty()) TakeBuffered();
+        if (auto e = TakeQueued()) return e;
         // The layer has drawn all it had to: a window still waiting for its
         // picture goes on the screen as it is.
         MapWaitingWindows();
         const int64_t nowUs = duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
         if (deadlineMs && static_cast<int64_t>(*deadlineMs) * 1000 <= nowUs) return std::nullopt;
         // A request the window manager may leave unanswered, and the bus's
-        // own deadline (a call's timeout), wake the loop too, but are no
-        // deadline of the caller's.
+        // own deadline (a call's timeout, or messages it has read already),
+        // wake the loop too, but are no deadline of the caller's.
         const std::optional<uint64_t> own = NextDeadline();
         if (own && static_cast<int64_t>(*own) * 1000 <= nowUs) {
             PassDeadlines();
             continue;
         }
+        std::optional<uint64_t> bus = bus_.DeadlineMs();
+        if (bus && static_cast<int64_t>(*bus) * 1000 <= nowUs) {
+            bus_.Process();
+            if (!queue_.empty()) continue;
+            bus = bus_.DeadlineMs();
+        }
         std::optional<uint64_t> wake = deadlineMs;
-        if (auto bus = bus_.DeadlineMs(); bus && (!wake || *bus < *wake)) wake = bus;
+        if (bus && (!wake || *bus < *wake)) wake = bus;
         if (own && (!wake || *own < *wake)) wake = own;
         int timeout = -1;
-        if (wake) {
+        wakeTimer_.Arm(wake, static_cast<uint64_t>(nowUs / 1000));
+        if (wake && wakeTimer_.Fd() < 0) {
             // Rounded up: waking a little early would find nothing due and spin.
             const int64_t leftUs = std::max<int64_t>(static_cast<int64_t>(*wake) * 1000 - nowUs, 0);
             timeout = static_cast<int>(std::min<int64_t>((leftUs + 999) / 1000, INT_MAX));
         }
-        XFlush(dpy_);
-        // The X connection, the bus, the compositor, then the input devices.
+        // Flushing reads the connection too: what it brings comes first.
+        if (Flush()) continue;
+        // The X connection, the bus, the compositor, the wake-up, then the
+        // input devices.
         pollFds_.assign({{ConnectionNumber(dpy_), POLLIN, 0},
                          {bus_.Fd(), bus_.Events(), 0},
-                         {compositor_.Fd(), compositor_.Events(), 0}});
+                         {compositor_.Fd(), compositor_.Events(), 0},
+                         {wakeTimer_.Fd(), POLLIN, 0}});
         devices_.AddPollFds(pollFds_);
         if (poll(pollFds_.data(), pollFds_.size(), timeout) < 0 && errno != EINTR) return std::nullopt;
+        // One read of each connection that has something: the events it
+        // brings are all taken before the next poll.
+        if (pollFds_[0].revents) ReadConnection();
+        if (pollFds_[1].revents) bus_.Process();
         if (pollFds_[2].revents) compositor_.Process(pollFds_[2].revents & (POLLIN | POLLHUP | POLLERR));
         const bool reading = devices_.Reading();
-        devices_.Handle(std::span(pollFds_).subspan(3));
+        devices_.Handle(std::span(pollFds_).subspan(4));
         if (devices_.Reading() != reading) WatchRawInput();
     }
 }

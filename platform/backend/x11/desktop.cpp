@@ -34,6 +34,14 @@ void X11Backend::WatchIdle(std::span<const uint64_t> thresholdsMs) {
     if (shellIdle_) shellIdle_->Watch(thresholdsMs);
 }
 
+std::optional<uint64_t> X11Backend::InputIdleMs() {
+    if (!global_.Available()) return std::nullopt;
+    const uint64_t now = NowMs();
+    const uint64_t idle = pointer_.IdleMs(now);
+    if (pointer_.Watching(now) != global_.WatchingMotion()) global_.WatchMotion(pointer_.Watching(now));
+    return idle;
+}
+
 std::optional<uint64_t> X11Backend::CompositorIdleMs() {
     std::optional<uint64_t> idle = compositor_.IdleMs();
     if (auto shell = shellIdle_ ? shellIdle_->IdleMs() : std::nullopt) idle = std::min(idle.value_or(*shell), *shell);

@@ -7,8 +7,13 @@ namespace x11 {
 using backend::Event;
 
 void X11Backend::Translate(XEvent& e) {
-    if (auto global = global_.Translate(e)) {
-        Push(*global);
+    if (auto raw = global_.Translate(e)) {
+        if (raw->global) Push(*raw->global);
+        if (raw->moved) {
+            // One move is enough until the rest is over.
+            pointer_.Moved(NowMs());
+            global_.WatchMotion(false);
+        }
         return;
     }
     if (screens_.Translate(e)) {

@@ -18,47 +18,57 @@ bool GlobalInput::Init(Display* dpy, Window root) {
     return true;
 }
 
-void GlobalInput::Watch(bool watch) {
+void GlobalInput::Watch(bool keysAndButtons) {
+    keysAndButtons_ = keysAndButtons;
+    Select();
+}
+
+void GlobalInput::WatchMotion(bool motion) {
+    if (motion == motion_) return;
+    motion_ = motion;
+    Select();
+}
+
+void GlobalInput::Select() {
     if (!available_) return;
     unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
-    if (watch) {
-        XISetMask(bits, XI_RawKeyPress);
+    // Only what the hooks count, key releases and button presses: every
+    // event selected is a wake-up while the user types.
+    if (keysAndButtons_) {
         XISetMask(bits, XI_RawKeyRelease);
         XISetMask(bits, XI_RawButtonPress);
-        XISetMask(bits, XI_RawButtonRelease);
     }
+    if (motion_) XISetMask(bits, XI_RawMotion);
     // Master devices only: all devices would deliver each event twice, once
     // from the slave and once from its master.
     XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
     XISelectEvents(dpy_, root_, &mask, 1);
 }
 
-std::optional<backend::Event> GlobalInput::Translate(XEvent& e) {
+std::optional<RawEvent> GlobalInput::Translate(XEvent& e) {
     if (!available_ || e.type != GenericEvent || e.xcookie.extension != opcode_) return std::nullopt;
-    if (!XGetEventData(dpy_, &e.xcookie)) return std::nullopt;
-    std::optional<backend::Event> out;
+    RawEvent out;
+    if (!XGetEventData(dpy_, &e.xcookie)) return out;
     const auto* raw = static_cast<const XIRawEvent*>(e.xcookie.data);
     backend::Event ev;
     switch (e.xcookie.evtype) {
-    case XI_RawKeyPress:
     case XI_RawKeyRelease: {
         ev.kind = backend::Event::Kind::GlobalKey;
         KeySym sym = XkbKeycodeToKeysym(dpy_, static_cast<KeyCode>(raw->detail), 0, 0);
         ev.vk = VirtualKeyFromKeysym(static_cast<uint32_t>(sym));
-        ev.up = e.xcookie.evtype == XI_RawKeyRelease;
-        out = ev;
+        ev.up = true;
+        out.global = ev;
         break;
     }
     case XI_RawButtonPress:
-    case XI_RawButtonRelease:
         // Buttons 4 and up are the wheel: no button of the hooks.
         if (raw->detail >= 1 && raw->detail <= 3) {
             ev.kind = backend::Event::Kind::GlobalButton;
             ev.button = raw->detail;
-            ev.up = e.xcookie.evtype == XI_RawButtonRelease;
-            out = ev;
+            out.global = ev;
         }
         break;
+    case XI_RawMotion: out.moved = true; break;
     }
     XFreeEventData(dpy_, &e.xcookie);
     return out;

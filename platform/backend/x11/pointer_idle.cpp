@@ -1,18 +1,17 @@
 #include "platform/backend/x11/pointer_idle.h"
 
+#include <algorithm>
+
 namespace x11 {
 
 uint64_t PointerIdle::IdleMs(uint64_t nowMs) {
-    Window root = 0, child = 0;
-    int x = 0, y = 0, wx = 0, wy = 0;
-    unsigned mask = 0;
-    XQueryPointer(dpy_, root_, &root, &child, &x, &y, &wx, &wy, &mask);
-    const Place here{root, x, y};
-    if (!last_ || here != *last_) {
-        last_ = here;
-        movedAtMs_ = nowMs;
-    }
-    return nowMs - movedAtMs_;
+    if (!askedAtMs_) askedAtMs_ = nowMs;
+    const uint64_t since = std::max(*askedAtMs_, movedAtMs_.value_or(0));
+    return nowMs - since;
+}
+
+bool PointerIdle::Watching(uint64_t nowMs) const {
+    return askedAtMs_ && (!movedAtMs_ || nowMs - *movedAtMs_ >= kMotionRestMs);
 }
 
 }  // namespace x11

@@ -23,6 +23,7 @@
 #include "platform/backend/x11/pointer_idle.h"
 #include "platform/backend/x11/screen_changes.h"
 #include "platform/backend/x11/show_track.h"
+#include "platform/backend/x11/wake_timer.h"
 #include "platform/backend/x11/xlib.h"
 
 namespace x11 {
@@ -32,6 +33,9 @@ namespace x11 {
 // can change (see show_state.cpp).
 inline constexpr long kEventMask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
                                    ButtonMotionMask | ExposureMask | StructureNotifyMask | FocusChangeMask;
+
+// How often a caller that never waits still gets the connections read.
+inline constexpr uint64_t kBusyReadMs = 10;
 
 struct WindowRecord {
     backend::WindowId id = 0;
@@ -94,7 +98,7 @@ public:
     void SuspendScreenSaver(bool suspend) override;
     void WatchGlobalInput(bool watch) override;
     backend::InputReach GlobalInputReach() override;
-    std::optional<uint64_t> InputIdleMs() override { return pointer_.IdleMs(NowMs()); }
+    std::optional<uint64_t> InputIdleMs() override;  // desktop.cpp
     std::optional<uint64_t> CompositorIdleMs() override;
     void WatchIdle(std::span<const uint64_t> thresholdsMs) override;
 
@@ -107,7 +111,9 @@ public:
 private:
     // connection.cpp
     std::optional<backend::Event> TakeQueued();
-    void Drain();
+    void TakeBuffered();
+    void ReadConnection();
+    bool Flush();
     bool WindowManagerRunning();
 
     // desktop.cpp
@@ -182,7 +188,10 @@ private:
     wayland::IdleNotices compositor_{[this] { return NowMs(); }};
     std::unique_ptr<bus::IdleMonitor> shellIdle_;  // on Wayland sessions
     devices::Devices devices_{[this](const backend::Event& e) { Push(e); }};
+    WakeTimer wakeTimer_;
     std::vector<pollfd> pollFds_;
+    uint64_t lastReadMs_ = 0;
+    unsigned long flushedRequest_ = 0;
 };
 
 }  // namespace x11

@@ -24,7 +24,10 @@ std::string Names(const x11::ShowActions& actions) {
     };
     static_assert(std::size(names) == static_cast<size_t>(Act::ReportRestored) + 1);
     std::string out;
-    for (Act a : actions) out += (out.empty() ? "" : " ") + std::string(names[static_cast<size_t>(a)]);
+    for (Act a : actions) {
+        if (!out.empty()) out += ' ';
+        out += names[static_cast<size_t>(a)];
+    }
     return out;
 }
 

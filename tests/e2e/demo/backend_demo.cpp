@@ -121,12 +121,17 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     uint64_t restoreAt = 0;  // 0: no restore pending
+    std::optional<uint64_t> pointerIdle = b.InputIdleMs();  // asked each second, like time away
     for (;;) {
         // A deadline every second, like the program's own heartbeat.
         uint64_t deadline = b.NowMs() + 1000;
         if (restoreAt && restoreAt < deadline) deadline = restoreAt;
         std::optional<Event> e = b.Wait(deadline);
         if (!e) {
+            const std::optional<uint64_t> idle = b.InputIdleMs();
+            if (idle && pointerIdle && *idle < *pointerIdle) std::printf("pointer moved\n");
+            std::fflush(stdout);
+            pointerIdle = idle;
             if (restoreAt && b.NowMs() >= restoreAt) {
                 restoreAt = 0;
                 state = ShowState::Normal;

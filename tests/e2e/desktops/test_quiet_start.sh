@@ -57,6 +57,8 @@ while [ $SECONDS -lt $end ]; do
         xprop -id "$w" _NET_WM_STATE | grep -q _NET_WM_STATE_DEMANDS_ATTENTION && attention=$((attention + 1))
     done
     looks=$((looks + 1))
+    # A picture of the screen two seconds in, to look at.
+    [ $looks -eq 15 ] && desk_screenshot "$E2E_OUT/start.png"
     sleep 0.05
 done
 wait "$typing"
