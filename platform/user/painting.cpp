@@ -8,7 +8,9 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/pixel.h"
 #include "platform/gdi/sys_colors.h"
+#include "platform/kernel/layer_state.h"
 #include "platform/kernel/modules.h"
+#include "platform/kernel/resident.h"
 #include "platform/user/controls/controls.h"
 #include "platform/user/menu.h"
 #include "platform/user/menu_draw.h"
@@ -97,6 +99,20 @@ bool TakePaint(MSG* msg) {
     return found;
 }
 
+// Set at each minimize, until the program has settled into its heartbeat.
+static bool settlePending = false;
+static const kv::StateReset settleReset([] { settlePending = false; });
+
+void SettleIfQuiet(std::optional<uint64_t> nextTimerInMs) {
+    if (!settlePending || (nextTimerInMs && *nextTimerInMs < kSettleMs)) return;
+    settlePending = false;
+    // What the start-up or the break left free inside the heap goes back to
+    // the system, not only its top, and so do the pages of the program's
+    // code and resources they read: a minimized day reads few of them.
+    malloc_trim(0);
+    kv::LetGoOfProgramPages();
+}
+
 void SetIconicFromDesktop(Window& w, bool iconic) {
     w.iconic = iconic;
     if (iconic) {
@@ -104,9 +120,7 @@ void SetIconicFromDesktop(Window& w, bool iconic) {
         w.surface.Release();
         w.damage.Clear();
         kv::DropScaledPictures();
-        // What the break's pictures and paints left free inside the heap
-        // goes back to the system too, not only its top.
-        malloc_trim(0);
+        settlePending = true;
     } else {
         EnsureSurface(w);
     }

@@ -77,6 +77,7 @@ bool NextMessage(MSG* msg, std::optional<uint64_t> deadlineMs) {
         profile::ForgetReads();
         if (deadlineMs && now >= *deadlineMs) return false;
         std::optional<uint64_t> wake = NextTimerDue();
+        SettleIfQuiet(wake ? std::optional<uint64_t>(*wake > now ? *wake - now : 0) : std::nullopt);
         if (deadlineMs && (!wake || *deadlineMs < *wake)) wake = deadlineMs;
         if (auto e = be.Wait(wake)) HandleEvent(*e);
     }

@@ -33,9 +33,10 @@ void Append(ShowActions& to, const ShowActions& more) { to.insert(to.end(), more
 // The window manager's word can change while the window is mapped or
 // Normal, or while a request waits for its answer, which may come as a
 // property change alone. An unmapped iconified window comes back only
-// through a map: its caption writes need not wake the program.
-void Watch(ShowTrack& t, bool normal, ShowActions& out) {
-    const bool watch = t.mapped || normal || t.asked;
+// through a map: its caption writes need not wake the program; nor do a
+// mapped window's where a minimize would unmap it.
+void Watch(ShowTrack& t, bool normal, bool unmapsIconic, ShowActions& out) {
+    const bool watch = t.asked || (t.mapped ? !unmapsIconic : normal);
     if (t.watching == watch) return;
     t.watching = watch;
     out.push_back(watch ? Act::WatchOn : Act::WatchOff);
@@ -62,7 +63,7 @@ void SetDemandsAttention(ShowTrack& t, bool demand, ShowActions& out) {
 void Ask(ShowTrack& t, ShowState state, uint64_t nowMs, ShowActions& out) {
     t.asked = state;
     t.askedAtMs = nowMs;
-    Watch(t, false, out);
+    Watch(t, false, false, out);
 }
 
 void FocusIn(ShowTrack& t, ShowActions& out) {
@@ -238,24 +239,38 @@ void Follow(ShowTrack& t, DesktopShow desktop, uint64_t nowMs, ShowActions& out)
 
 }  // namespace
 
-ShowActions Hear(ShowTrack& t, const DesktopWord& word, std::optional<bool> mapped, const WindowManager& wm,
+// A window heard minimized while unmapped, and mapped again only after the
+// first seconds of an iconic start (within which some window managers show
+// a window they took as iconic), tells how this window manager keeps
+// minimized windows.
+static void LearnIconic(ShowTrack& t, DesktopShow word, WindowManager& wm, uint64_t nowMs) {
+    if (t.mapped || t.withdrawn || t.awaitingRelease || t.shown == ShowState::Hidden) {
+        if (t.mapped && t.iconicUnmappedAtMs && nowMs - *t.iconicUnmappedAtMs >= kIconicStartMs) wm.unmapsIconic = true;
+        t.iconicUnmappedAtMs.reset();
+    } else if (word == DesktopShow::Minimized && !t.iconicUnmappedAtMs) {
+        t.iconicUnmappedAtMs = nowMs;
+    }
+}
+
+ShowActions Hear(ShowTrack& t, const DesktopWord& word, std::optional<bool> mapped, WindowManager& wm,
                  uint64_t nowMs) {
     ShowActions out;
     if (mapped) t.mapped = *mapped;
+    LearnIconic(t, word.show, wm, nowMs);
     if (word.focused && !t.focused) FocusIn(t, out);
     t.managed = word.show != DesktopShow::Unknown;
     if (t.awaitingRelease) {
         // Until the window manager has let go of the window, its word is
         // on the window as it was.
         if (t.mapped || t.managed) {
-            Watch(t, false, out);
+            Watch(t, false, wm.unmapsIconic, out);
             return out;
         }
         t.awaitingRelease = false;
         Append(out, MapWhenReady(t, wm, nowMs));
     }
     Follow(t, word.show, nowMs, out);
-    Watch(t, word.show == DesktopShow::Normal, out);
+    Watch(t, word.show == DesktopShow::Normal, wm.unmapsIconic, out);
     return out;
 }
 

@@ -28,6 +28,12 @@ struct WindowManager {
     // compositor) never shows an iconic window as an icon.
     bool offersMinimize = true;
     bool refusedIconify = false;  // it left an iconify unanswered
+    // Seen to keep a minimized window unmapped, as ICCCM has it: a minimize
+    // then comes as the unmap, and a window on the screen needs no watch on
+    // its properties (whose every caption write the window manager would
+    // answer with a visible name of its own). Mutter with XWayland keeps
+    // minimized windows mapped and is never seen so.
+    bool unmapsIconic = false;
     bool Minimizes() const { return running && offersMinimize && !refusedIconify; }
 };
 
@@ -90,6 +96,8 @@ struct ShowTrack {
     bool mapped = false;   // as the server last told
     bool managed = false;  // the window manager has given it a WM_STATE
     bool watching = false;
+    // Since it was heard minimized while unmapped, by no withdraw of ours.
+    std::optional<uint64_t> iconicUnmappedAtMs;
     bool focused = false;
     std::optional<uint64_t> focusAskedAtMs;
     bool above = false;
@@ -115,7 +123,7 @@ ShowActions Activate(ShowTrack& t, const WindowManager& wm, uint64_t nowMs);
 ShowActions Pictured(ShowTrack& t, const WindowManager& wm, uint64_t nowMs);
 // The window manager's word, on a change of its properties or of the map
 // state (mapped given only then).
-ShowActions Hear(ShowTrack& t, const DesktopWord& word, std::optional<bool> mapped, const WindowManager& wm,
+ShowActions Hear(ShowTrack& t, const DesktopWord& word, std::optional<bool> mapped, WindowManager& wm,
                  uint64_t nowMs);
 ShowActions Focus(ShowTrack& t, bool in);
 // When the next deadline of the window falls, if any.

@@ -171,7 +171,7 @@ TEST(ShowTrack, AWindowIsMappedWithItsPictureAndABreakComesForward) {
     auto unmappedBreak = start(false);
     unmappedBreak.insert(unmappedBreak.end(),
                          {Shows(kNormal, true, 5000, "above-on normal-hint watch-on"), Activates(5001, ""),
-                          Drawn(5002, "activate states map-raised ask-focus"), Says(kShown, 5010, "", true),
+                          Drawn(5002, "activate states map-raised ask-focus"), Says(kShown, 5010, "watch-off", true),
                           Focused(true, "raise")});
     // A compositor that kept the minimized window mapped would show the
     // frame it last took (a blank one after start): the window is withdrawn,
@@ -237,6 +237,45 @@ TEST(ShowTrack, AWindowIsMappedWithItsPictureAndABreakComesForward) {
                     Says(kShown, 2, "", true), Shows(kHidden, false, 3, "drop-picture withdraw")}},
     };
     for (Story& s : stories) Play(s);
+}
+
+// Where the window manager keeps minimized windows unmapped, a minimize of
+// the window on the screen comes as its unmap: its properties need no watch
+// then, and the caption written each second wakes nothing. Seen only from a
+// window left iconic and unmapped past the first seconds of an iconic start.
+TEST(ShowTrack, AWindowManagerThatUnmapsMinimizedWindowsIsNotWatchedOnTheScreen) {
+    const std::vector<Step> breakShown = {Shows(kNormal, true, 60000, "above-on normal-hint watch-on"),
+                                          Drawn(60001, "activate states map-raised ask-focus")};
+    auto openbox = std::vector<Step>{Shows(kMin, false, 0, "drop-picture iconic-hint states map watch-on"),
+                                     Says(kIcon, 10, "watch-off")};
+    openbox.insert(openbox.end(), breakShown.begin(), breakShown.end());
+    openbox.insert(openbox.end(), {Says(kShown, 60010, "watch-off", true),
+                                   // The user's minimize: the unmap, then the state.
+                                   Says(kShown, 70000, "watch-on", false),
+                                   Says(kIcon, 70001, "drop-picture above-off iconified watch-off")});
+    // Mapped again within the first seconds: nothing learnt.
+    auto undone = std::vector<Step>{Shows(kMin, false, 0, "drop-picture iconic-hint states map watch-on"),
+                                    Says(kIcon, 10, "watch-off"), Says(kShown, kIconicStartMs - 1, "iconify watch-on", true)};
+    // Kept mapped while minimized (mutter with XWayland): watched throughout.
+    auto mutter = std::vector<Step>{Shows(kMin, false, 0, "drop-picture iconic-hint states map watch-on"),
+                                    Says(kIcon, 10, "", true)};
+    mutter.insert(mutter.end(), {Shows(kNormal, true, 60000, "above-on normal-hint withdraw"), Drawn(60002, ""),
+                                 Says(kNone, 60004, "activate states map-raised ask-focus", false),
+                                 Says(kShown, 60010, "raise", true, true)});
+    // Withdrawn by the program while minimized: its own unmap tells nothing.
+    auto hidden = std::vector<Step>{Shows(kMin, false, 0, "drop-picture iconic-hint states map watch-on"),
+                                    Says(kIcon, 10, "", true), Shows(kHidden, false, 20, "drop-picture withdraw"),
+                                    Says(kIcon, 30, "watch-off", false)};
+    std::vector<Story> stories = {{"openbox", openbox}, {"iconic start undone", undone}, {"mutter", mutter},
+                                  {"hidden while minimized", hidden}};
+    const bool learnt[] = {true, false, false, false};
+    for (size_t i = 0; i < stories.size(); ++i) {
+        const x11::ShowTrack t = Play(stories[i]);
+        EXPECT_EQ(stories[i].wm.unmapsIconic, learnt[i]) << stories[i].name;
+        if (i == 2) {
+            EXPECT_TRUE(t.watching) << stories[i].name;
+        }
+    }
 }
 
 // Only the desktop's own changes reach the layer; its answers to the
