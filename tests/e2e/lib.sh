@@ -85,13 +85,35 @@ wait_title() {
 title_matches() { net_title "$1" | grep -qE "$2"; }
 
 # wait_focus WIN [SECONDS]: true once WIN has the keyboard focus, so that the
-# keys sent next go to it.
+# keys sent next go to it. On a desktop of tests/e2e/desktops its own word
+# (desk_focused) counts: XWayland's input focus reads wrongly under mutter.
 wait_focus() {
     wait_until "${2:-5}" has_focus "$1" && return 0
     echo "timeout waiting for the focus on $1" >&2
     return 1
 }
-has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$(($1))" ]; }
+has_focus() {
+    if declare -F desk_focused >/dev/null; then
+        [ "$(desk_focused "$1")" = yes ]
+    else
+        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$(($1))" ]
+    fi
+}
+
+# wait_placed WIN [SECONDS]: true once the window lies wholly on the screen
+# and stays where it is for a tenth of a second: the window manager's
+# animation of a restore is over, and a screenshot shows the window.
+wait_placed() { wait_until "${2:-5}" placed "$1"; }
+placed() {
+    local a b WINDOW X Y WIDTH HEIGHT SCREEN screen
+    screen=$(xdotool getdisplaygeometry 2>/dev/null)
+    a=$(xdotool getwindowgeometry --shell "$1" 2>/dev/null) || return 1
+    sleep 0.1
+    b=$(xdotool getwindowgeometry --shell "$1" 2>/dev/null)
+    [ "$a" = "$b" ] || return 1
+    eval "$a"
+    [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le "${screen% *}" ] && [ $((Y + HEIGHT)) -le "${screen#* }" ]
+}
 
 # wait_gone WIN [SECONDS]: true once WIN is no longer shown (closed or unmapped).
 wait_gone() { wait_until "${2:-5}" not_shown "$1"; }
@@ -164,6 +186,11 @@ screenshot() {
 
 # pixel PNG X Y: srgb(r,g,b)
 pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
+
+# wait_pixel WIN X Y COLOUR [SECONDS]: true once the window's pixel at (X, Y)
+# reads COLOUR, as pixel prints it: the window has been drawn.
+wait_pixel() { wait_until "${5:-5}" pixel_is "$1" "$2" "$3" "$4"; }
+pixel_is() { [ "$(pixel "$(screenshot "$1" wait-pixel)" "$2" "$3")" = "$4" ]; }
 
 # program_folder: a copy of the built program in the test's own folder (so its
 # settings file and report land there) and a fresh home for it; sets prog and

@@ -25,6 +25,7 @@ xdotool windowactivate --sync "$other"
 net_state() { xprop -id "$1" _NET_WM_STATE; }
 user_time() { xprop -id "$1" _NET_WM_USER_TIME | sed -n 's/.* = //p'; }
 active() { printf '0x%x' "$(xdotool getactivewindow 2>/dev/null)"; }
+is_active() { [ "$(active)" = "$(printf '0x%x' "$1")" ]; }
 # Pixels that differ in the frame's text and picture (not the status line,
 # which counts down by itself).
 frame_changes() {
@@ -38,7 +39,8 @@ until [[ $(date +%s) -ge $(($(date -d "$first" +%s) - 1)) ]]; do sleep 0.1; done
 xdotool key --delay 150 --repeat 33 e
 expect "still minimized while the user types" "$(wm_state "$win")" Iconic
 wait_state "$win" Normal 4 || fail "not restored after the typing stopped: $(wm_state "$win")"
-sleep 0.3
+wait_placed "$win"
+wait_until 3 is_active "$win"
 expect "the break has the focus" "$(active)" "$(printf '0x%x' "$win")"
 [[ $(net_state "$win") == *_NET_WM_STATE_ABOVE* ]] || fail "not above: $(net_state "$win")"
 t=$(user_time "$win")
@@ -52,19 +54,18 @@ after=$(screenshot "$win" after-keys)
 expect "keys typed on leave the frame" "$(frame_changes "$before" "$after")" 0
 sleep 1.5
 xdotool key Right
-sleep 0.5
-stepped=$(screenshot "$win" stepped)
-[ "$(frame_changes "$before" "$stepped")" != 0 ] || fail "a key after a pause did not step the player"
+stepped() { [ "$(frame_changes "$before" "$(screenshot "$win" stepped)")" != 0 ]; }
+wait_until 3 stepped || fail "a key after a pause did not step the player"
 
 # A minimize by the desktop ends the break like the program's own.
 xdotool windowminimize "$win"
 wait_state "$win" Iconic 5 || fail "the desktop's minimize did not take: $(wm_state "$win")"
-sleep 1.2
-[[ $(net_title "$win") =~ ^Next\ Break: ]] || fail "caption after the desktop's minimize: \"$(net_title "$win")\""
+wait_title "$win" '^Next Break:' || fail "caption after the desktop's minimize: \"$(net_title "$win")\""
 [[ $(net_state "$win") != *_NET_WM_STATE_ABOVE* ]] || fail "still above while minimized: $(net_state "$win")"
 xdotool windowactivate --sync "$other"
 wait_state "$win" Normal 45 || fail "the next break did not come: $(wm_state "$win")"
-sleep 0.3
+wait_placed "$win"
+wait_until 3 is_active "$win"
 expect "the next break has the focus" "$(active)" "$(printf '0x%x' "$win")"
 xdotool key Escape
 wait_state "$win" Iconic 5 || fail "Escape did not minimize: $(wm_state "$win")"

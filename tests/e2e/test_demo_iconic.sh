@@ -15,7 +15,7 @@ expect "no state event for its own request" "$(count_log "$log" '^(iconified|res
 xdotool windowactivate --sync "$win"
 wait_state "$win" Normal || fail "not normal after windowactivate"
 wait_log "$log" '^restored' || fail "no restored event"
-sleep 0.3
+wait_pixel "$win" 10 10 "srgb(192,0,0)"
 png=$(screenshot "$win" restored)
 expect "red band" "$(pixel "$png" 10 10)" "srgb(192,0,0)"
 expect "blue square" "$(pixel "$png" 160 120)" "srgb(0,0,192)"

@@ -21,7 +21,6 @@ while read -r key expected; do
     before=$(wc -l <"$log")
     xdotool key "$key"
     wait_log "$log" "^key up" 2 >/dev/null
-    sleep 0.1
     got=$(tail -n +"$((before + 1))" "$log" | grep -v '^key down vk=0x1[012] ' | grep -m1 '^key down' | sed 's/^key down //')
     expect "key $key" "$got" "$expected"
 done <<'KEYS'

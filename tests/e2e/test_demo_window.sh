@@ -24,7 +24,7 @@ expect "gray ground" "$(pixel "$png" 10 100)" "srgb(192,192,192)"
 xdotool windowactivate --sync "$win"
 xdotool key t
 wait_log "$log" 'key down vk=0x54 ch=0x74 repeat=0' || fail "key t not seen"
-sleep 0.2
+wait_title "$win" '^Kestravoln Demo changed$'
 expect "changed title" "$(net_title "$win")" "Kestravoln Demo changed"
 expect "changed icon text" "$(icon_title "$win")" "Kestravoln Demo changed"
 expect "legacy title" "$(xprop -id "$win" WM_NAME | sed 's/^[^=]*= //')" '"Kestravoln Demo changed"'
@@ -38,7 +38,7 @@ xdotool windowactivate --sync "$win"
 wait_state "$win" Normal || fail "not normal after windowactivate"
 wait_log "$log" '^restored' || fail "no restored event"
 expect "shown after restore" "$(hidden "$win")" no
-sleep 0.3
+wait_pixel "$win" 160 120 "srgb(0,0,192)"
 png=$(screenshot "$win" restored)
 expect "pixels again after restore" "$(pixel "$png" 160 120)" "srgb(0,0,192)"
 

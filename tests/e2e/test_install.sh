@@ -31,11 +31,12 @@ fi
 ini=$home/data/kestravoln/kestravo.ini
 autostart=$home/config/autostart
 
-# run_program NAME [KEYS...]: starts the installed command as the user,
-# types KEYS into its window, then ends it.
+# run_program NAME UNTIL [KEYS...]: starts the installed command as the
+# user, types KEYS into its window, waits until the command UNTIL succeeds,
+# then ends it.
 run_program() {
-    local name=$1 win key
-    shift
+    local name=$1 until=$2 win
+    shift 2
     start "kestravoln-$name" "${as_user[@]}" env -u XDG_RUNTIME_DIR HOME="$home" XDG_CONFIG_HOME="$home/config" \
         XDG_DATA_HOME="$home/data" "$prefix/bin/kestravoln"
     local pid=$START_PID
@@ -43,28 +44,28 @@ run_program() {
     [ -n "$win" ] || fail "no window ($name)"
     if [ -n "$win" ] && [ $# -gt 0 ]; then
         xdotool windowactivate --sync "$win" 2>/dev/null
-        for key in "$@"; do
-            xdotool key --clearmodifiers "$key"
-            sleep 0.3
-        done
+        wait_focus "$win" || fail "no focus ($name)"
+        # The program reads its keys in order, menus included.
+        xdotool key --clearmodifiers "$@"
     fi
+    wait_until 5 eval "$until" || fail "$name: not done ($until)"
     kill "$pid" && wait "$pid" 2>/dev/null
 }
 
-run_program first
+run_program first 'test -f "$ini"'
 [ -f "$ini" ] || fail "first run wrote no settings in the user's folder"
 [ -e "$dir/kestravo.ini" ] && fail "settings written into the read-only program folder"
 expect "first-run marker" "$(grep -c '^new=0$' "$ini")" 1
 
 # Shown at start, so File > Icon Text > Static Time can be chosen by keys.
 sed -i 's/^new=0$/new=0\nstart=0/' "$ini"
-run_program menu alt+f i t
+run_program menu 'grep -q "^IconText=114$" "$ini"' alt+f i t
 expect "Icon Text stored per user" "$(grep -c '^IconText=114$' "$ini")" 1
 
 # After a restart the setting is still there, and one set by hand in the
 # user's file takes effect: autostart on.
 sed -i 's/^start=0$/start=0\nnormautostart=1/' "$ini"
-run_program autostart-on
+run_program autostart-on 'compgen -G "$autostart/kestravoln-*.desktop" >/dev/null'
 expect "Icon Text kept" "$(grep -c '^IconText=114$' "$ini")" 1
 entries=("$autostart"/kestravoln-*.desktop)
 if [ -f "${entries[0]}" ]; then
@@ -76,7 +77,7 @@ fi
 grep -q "^run=.*$dir/kestravo.exe" "$home/config/kestravoln/system.ini" || fail "run line lacks the program"
 
 sed -i 's/^normautostart=1/normautostart=0/' "$ini"
-run_program autostart-off
+run_program autostart-off '! compgen -G "$autostart/kestravoln-*.desktop" >/dev/null'
 expect "autostart entries after turning it off" "$(ls "$autostart" | wc -l)" 0
 
 # Save as on the Keyboard Activity dialog asks about the user's own copy
@@ -88,13 +89,12 @@ win=$(timeout 10 xdotool search --sync --classname '^kestravoln$' 2>/dev/null | 
 if [ -n "$win" ]; then
     xdotool windowactivate --sync "$win" 2>/dev/null
     xdotool key --clearmodifiers alt+f d
-    if dlg=$(wait_window "Keyboard Activity" 10); then
+    if dlg=$(wait_window "Keyboard Activity" 10) && wait_focus "$dlg"; then
         xdotool key --clearmodifiers alt+s
-        if box=$(wait_window Kestravoln 10); then
-            sleep 0.5
+        if box=$(wait_window Kestravoln 10) && wait_focus "$box"; then
             screenshot "$box" save-as-question >/dev/null
             xdotool key Return
-            sleep 0.5
+            wait_until 5 test -f "$home/data/kestravoln/active01.txt"
         else
             fail "no Save as question"
         fi
@@ -117,7 +117,7 @@ if [ "$(id -u)" -eq 0 ]; then
         XDG_DATA_HOME="$roothome/data" "$prefix/bin/kestravoln"
     root_pid=$START_PID
     timeout 10 xdotool search --sync --classname '^kestravoln$' >/dev/null 2>&1
-    sleep 0.5
+    wait_until 5 test -f "$roothome/data/kestravoln/kestravo.ini"
     kill "$root_pid" && wait "$root_pid" 2>/dev/null
     [ -f "$roothome/data/kestravoln/kestravo.ini" ] || fail "root's settings are not in root's own folder"
     [ -e "$dir/kestravo.ini" ] && fail "running as root wrote into another user's program folder"

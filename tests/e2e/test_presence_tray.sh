@@ -12,25 +12,31 @@ printf '[Kestravoln]\nstart=1\n' >"$prog/kestravo.ini"
 bus_start
 # The icon in the tray's first place, on the panel along the top.
 icon_x=12 icon_y=16
+has_name() { [ -n "$(item_name)" ]; }
+# tile_pixels PNG: how many pixels of the tray's first place are the
+# program's icon, a light blue tile.
+tile_pixels() {
+    convert "$1" -crop 32x32+0+0 -fx '(abs(r-0.81)<0.06&&abs(g-0.89)<0.06&&abs(b-0.95)<0.05)?1:0' \
+        -format '%[fx:round(mean*w*h)]' info:
+}
+icon_shown() {
+    xwd -root | convert xwd:- -crop 64x32+0+0 "png:$E2E_OUT/tray.png"
+    [ "$(tile_pixels "$E2E_OUT/tray.png")" -ge 100 ]
+}
 
 # No watcher yet: the program starts as it always did.
 program_start
 [ -n "$win" ] || { fail "no program window"; return; }
 wait_state "$win" Iconic || fail "not minimized at start: $(wm_state "$win")"
-sleep 0.5
+wait_until 5 has_name
 name=$(item_name)
 [ -n "$name" ] || fail "no status item on the bus"
 
 panel_start || { fail "no status tray"; return; }
 for _ in $(seq 50); do registered | grep -q "$name" && break; sleep 0.1; done
 registered | grep -q "$name/StatusNotifierItem" || fail "not registered with the tray that came later: $(registered)"
-sleep 1
-png=$E2E_OUT/tray.png
-xwd -root | convert xwd:- -crop 64x32+0+0 "png:$png"
-# The program's icon is a light blue tile: the tray shows it where nothing else is.
-tile=$(convert "$png" -crop 32x32+0+0 -fx '(abs(r-0.81)<0.06&&abs(g-0.89)<0.06&&abs(b-0.95)<0.05)?1:0' \
-    -format '%[fx:round(mean*w*h)]' info:)
-[ "$tile" -ge 100 ] || fail "no icon in the tray ($tile pixels of its tile, see $png)"
+# The tray shows the icon where nothing else is.
+wait_until 5 icon_shown || fail "no icon in the tray ($(tile_pixels "$E2E_OUT/tray.png") pixels of its tile, see $E2E_OUT/tray.png)"
 
 # The tooltip says when the next break comes, from the first answer on.
 tip=$(gdbus call --session --dest "$name" --object-path /StatusNotifierItem \
@@ -81,9 +87,9 @@ still_calm "a tray"
 panel_start || fail "the tray did not come back"
 for _ in $(seq 50); do registered | grep -q "$name" && break; sleep 0.1; done
 registered | grep -q "$name" || fail "not registered with the new tray"
+wait_until 5 icon_shown || fail "no icon in the new tray"
 
 # Exit from the tray's menu ends the program.
-sleep 1
 for try in 1 2 3; do
     xdotool mousemove $icon_x $icon_y click 3
     sleep $((try))
@@ -98,7 +104,8 @@ kill -0 "$program_pid" 2>/dev/null && fail "Exit from the tray's menu did not en
 # and all, without spinning.
 program_start
 [ -n "$win" ] || { fail "no program window the second time"; return; }
-sleep 1
+in_tray() { local n; n=$(item_name); [ -n "$n" ] && registered | grep -q "$n"; }
+wait_until 5 in_tray || fail "not registered the second time"
 kill "$panel_pid" "$bus_pid"
 wait "$bus_pid" 2>/dev/null
 first=$(net_title "$win")

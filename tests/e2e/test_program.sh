@@ -15,25 +15,25 @@ program_start
 [ -n "$win" ] || { fail "no program window"; return; }
 wait_state "$win" Iconic || fail "not minimized at start: $(wm_state "$win")"
 # The countdown caption is live from the first tick on.
-sleep 1.5
+wait_title "$win" '^Next Break: 00:00:[0-9]{2}$' 3
 first=$(net_title "$win")
 [[ $first =~ ^Next\ Break:\ 00:00:[0-9]{2}$ ]] || fail "caption: \"$first\""
 # The two reads may straddle a tick: read again once the caption is steady.
 icon=$(icon_title "$win")
 [ "$icon" = "$first" ] || { first=$(net_title "$win"); icon=$(icon_title "$win"); }
 expect "icon text follows the caption" "$icon" "$first"
-sleep 2.2
-second=$(net_title "$win")
-[ "$second" != "$first" ] || fail "the countdown caption did not change: \"$second\""
+title_moved() { [ "$(net_title "$win")" != "$first" ]; }
+wait_until 3 title_moved || fail "the countdown caption did not change: \"$(net_title "$win")\""
 
 wait_state "$win" Normal 20 || fail "not restored at break time: $(wm_state "$win")"
-sleep 3
+wait_placed "$win"
+wait_pixel "$win" 2 40 "srgb(192,192,192)"
 png=$(screenshot "$win" break)
 expect "light-gray window" "$(pixel "$png" 2 40)" "srgb(192,192,192)"
 
 # A click on the instruction text gives the window the keyboard.
 xdotool mousemove --window "$win" 100 100 click 1
-sleep 0.3
+wait_focus "$win" || fail "the click did not give the window the keyboard"
 xdotool key Escape
 wait_state "$win" Iconic 5 || fail "Escape did not minimize: $(wm_state "$win")"
 [[ $(net_title "$win") =~ ^Next\ Break: ]] || fail "caption after Escape: \"$(net_title "$win")\""
@@ -45,7 +45,7 @@ box=$(wait_window Kestravoln 10) || fail "no message box from the second copy"
 if [ -n "$box" ]; then
     wait_state "$box" Normal || fail "the message box is not shown"
     xdotool mousemove --window "$box" 10 10 click 1
-    sleep 0.3
+    wait_focus "$box" || fail "the click did not give the message box the keyboard"
     xdotool key Return
 fi
 for _ in $(seq 50); do kill -0 "$second_pid" 2>/dev/null || break; sleep 0.1; done

@@ -21,6 +21,9 @@ INI
 program_start
 [ -n "$win" ] || { fail "no program window"; return; }
 wait_state "$win" Normal 15 || { fail "no break: $(wm_state "$win")"; return; }
+wait_focus "$win" || fail "the break has not the focus"
+# Keys that come as the break does are held until the user pauses a second:
+# the pause, and the restore's animation is over too.
 sleep 1
 
 # The main window takes two thirds of the logical screen of 1920 x 1080.
@@ -32,35 +35,27 @@ screenshot "$win" break >/dev/null
 
 # shot_of KEYS NAME: the window that KEYS open, photographed, then closed.
 shot_of() {
+    local before id
+    before=$(program_windows)
     xdotool windowactivate --sync "$win" >/dev/null 2>&1
-    sleep 0.2
-    local k
-    for k in $1; do
-        xdotool key "$k"
-        sleep 0.3
-    done
-    local id="" deadline=$((SECONDS + 5))
-    while [ -z "$id" ] && [ $SECONDS -lt "$deadline" ]; do
-        sleep 0.2
-        id=$(xdotool search --onlyvisible --classname '^kestravoln$' 2>/dev/null | grep -vx "$win" | tail -1)
-    done
-    [ -n "$id" ] || { fail "$2: no window"; return; }
-    sleep 0.5
+    wait_focus "$win" || { fail "$2: the main window has not the focus"; return; }
+    # The program reads its keys in order: the menu takes the second.
+    xdotool key $1
+    id=$(wait_new_window "$before") && wait_focus "$id" || { fail "$2: no window"; return; }
     eval "$(xdotool getwindowgeometry --shell "$id")"
     echo "$2: ${WIDTH}x$HEIGHT"
     [ $((WIDTH % 2)) -eq 0 ] && [ $((HEIGHT % 2)) -eq 0 ] || fail "$2: ${WIDTH}x$HEIGHT is not on the doubled grid"
     screenshot "$id" "$2" >/dev/null
     xdotool key Escape
-    sleep 0.5
+    wait_gone "$id" || fail "$2: Escape left it open"
 }
 shot_of "alt+f e" settings
 shot_of "alt+f d" activity
 shot_of "alt+f r" ergonomics
 # Help, at the right end of the menu bar.
+before=$(program_windows)
 xdotool mousemove --window "$win" $((2560 - 30)) 18 click 1
-sleep 1
-help=$(xdotool search --onlyvisible --classname '^kestravoln$' 2>/dev/null | grep -vx "$win" | tail -1)
-if [ -n "$help" ]; then
+if help=$(wait_new_window "$before") && wait_focus "$help"; then
     screenshot "$help" help >/dev/null
 else
     fail "no help viewer"

@@ -37,10 +37,10 @@ if [ -n "$dlg" ]; then
     screenshot "$dlg" settings-dialog >/dev/null
     xwd -root | convert xwd:- "png:$E2E_OUT/desktop-with-dialog.png"
     xdotool key Escape
+    wait_gone "$dlg" || fail "Escape left the Settings dialog open"
 fi
 
 # The About box has no caption: a border and no title bar.
-sleep 0.5
 about=$(open_dialog a) || fail "the About dialog did not open"
 if [ -n "$about" ]; then
     expect "About's functions and decorations" "$(motif "$about")" "0x24 0x2"

@@ -13,12 +13,17 @@ win=$(timeout 10 xdotool search --sync --classname '^kestravoln$' 2>/dev/null | 
 wait_state "$win" Normal || fail "not shown at start: $(wm_state "$win")"
 pid=$(pgrep -n -f "^$prog/kestravo.exe")
 xdotool windowactivate --sync "$win"
-sleep 0.5
+wait_until 5 grep -q begin.dll "$E2E_OUT/opens.txt" || fail "the player opened no module"
 opens=$(grep -c 'begin.dll' "$E2E_OUT/opens.txt")
+# The new window manager has taken over once its check window replaces the old one's.
+wm_check() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -o '0x[0-9a-f]*'; }
+wm_replaced() { local now; now=$(wm_check); [ -n "$now" ] && [ "$now" != "$1" ]; }
 for i in 1 2; do
+    old=$(wm_check)
     start openbox$i openbox --replace --config-file "$E2E_HERE/openbox-rc.xml"
     desktop_pids+=("$START_PID")
-    sleep 2
+    wait_until 10 wm_replaced "$old" || fail "openbox $i did not take over"
+    wait_state "$win" Normal || fail "not managed again by openbox $i: $(wm_state "$win")"
 done
 ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 a=$(ticks)

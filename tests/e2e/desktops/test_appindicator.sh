@@ -27,14 +27,17 @@ else
     name=$(item_name)
     for _ in $(seq 50); do watcher_items | grep -q "$name" && break; sleep 0.1; done
     watcher_items | grep -q "$name" || fail "not registered with the extension: $(watcher_items), the program is $name"
-    sleep 2
     png=$E2E_OUT/top-bar.png
-    desk_screenshot "$E2E_OUT/screen.png"
-    convert "$E2E_OUT/screen.png" -crop 1280x32+0+0 "png:$png"
-    convert "$png" -crop 300x32+980+0 -scale 400% "png:$E2E_OUT/status-area.png"
     # The icon is a light blue tile, a little dimmed by the extension: the
     # black bar has nothing else of that colour.
-    tile=$(convert "$png" -fx '(b>0.8&&b-r>0.08&&b-r<0.2&&g>r&&b>g)?1:0' -format '%[fx:round(mean*w*h)]' info:)
+    tile_pixels() {
+        desk_screenshot "$E2E_OUT/screen.png"
+        convert "$E2E_OUT/screen.png" -crop 1280x32+0+0 "png:$png"
+        tile=$(convert "$png" -fx '(b>0.8&&b-r>0.08&&b-r<0.2&&g>r&&b>g)?1:0' -format '%[fx:round(mean*w*h)]' info:)
+        [ "$tile" -ge 60 ]
+    }
+    wait_until 5 tile_pixels
+    convert "$png" -crop 300x32+980+0 -scale 400% "png:$E2E_OUT/status-area.png"
     echo "tile pixels on the top bar: $tile"
     [ "$tile" -ge 60 ] || fail "no icon on the top bar ($tile pixels of its tile, see $png)"
     grep -n 'StatusNotifierItem' "$E2E_DESK_RUNTIME/../gnome-shell.log" | grep -i error && fail "the shell logged an error for the item"

@@ -121,8 +121,8 @@ check_break break-over-x11 xterm
 sleep 1.5
 typed=$(player_view)
 xdotool key Right
-sleep 1
-[ "$(player_view)" != "$typed" ] || fail "after a pause a key does not move the player"
+player_moved() { [ "$(player_view)" != "$typed" ]; }
+wait_until 3 player_moved || fail "after a pause a key does not move the player"
 xdotool key Escape
 wait_shown "$win" "$away" 5 || fail "Escape did not send the break away: $(shown "$win")"
 expect "not above others when away" "$(above "$win")" no
@@ -146,7 +146,8 @@ if [ "$desk_minimizes" = yes ]; then
     # the next one from now.
     xdotool windowminimize "$win"
     wait_shown "$win" Iconic 5 || fail "windowminimize: $(shown "$win")"
-    sleep 1
+    moved_on() { local d; d=$(next_break) && [ "$d" != "$due" ]; }
+    wait_until 3 moved_on || fail "the caption still names break 2: \"$(net_title "$win")\""
     due=$(next_break)
     left=$((due - $(date +%s)))
     [ "$left" -gt $((interval - 4)) ] && [ "$left" -le "$interval" ] ||

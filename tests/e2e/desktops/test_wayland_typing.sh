@@ -38,7 +38,7 @@ dlg=$(open_dialog d) || { fail "Alt+F, D opened no dialog"; return; }
 expect "the activity dialog says whose keys it counts" "$(net_title "$dlg")" \
     "Keyboard Activity (only X11 programs counted)"
 xdotool key Escape
-sleep 0.3
+wait_gone "$dlg" && wait_focus "$win" || fail "Escape did not give the main window back"
 xdotool key Escape
 for _ in $(seq 50); do [ "$(shown "$win")" = away ] && break; sleep 0.1; done
 expect "out of the way after Escape" "$(shown "$win")" away
@@ -60,7 +60,7 @@ deadline=$((SECONDS + 4))
 until [ "$(shown "$win")" = Normal ] || [ $SECONDS -ge $deadline ]; do sleep 0.05; done
 came=$(date +%s.%N)
 expect "the break comes at the pause" "$(shown "$win")" Normal
-sleep 1
+wait_placed "$win"
 desk_screenshot "$E2E_OUT/break-after-typing.png"
 after=$(awk "BEGIN { print $came - $typed }")
 echo "restored $after s after the last key"
