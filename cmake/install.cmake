@@ -1,6 +1,6 @@
 # `cmake --install`: the program folder <prefix>/lib/kestravoln (executable,
-# exercise modules, help file), the kestravoln command, the module tool
-# kestravoln-module, the menu entry, the icons, the AppStream metadata, the
+# the backend's modules, exercise modules, help file), the kestravoln
+# command, the module tool kestravoln-module, the menu entry, the icons, the AppStream metadata, the
 # manual pages and the doc folder (README, changelog, copyright, the guide to
 # writing a module with its example). Parts not built yet are left out.
 
@@ -20,6 +20,14 @@ if(TARGET kestravoln-module)
   install(TARGETS kestravoln-module RUNTIME DESTINATION bin)
   list(APPEND kv_installed_executables bin/kestravoln-module)
 endif()
+# The backend's modules, which the program loads from its own folder.
+get_property(kv_backend_modules GLOBAL PROPERTY kv_backend_modules)
+foreach(target ${kv_backend_modules})
+  install(TARGETS ${target} LIBRARY DESTINATION ${KV_PROGRAM_DIR}
+          PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+  get_target_property(file ${target} OUTPUT_NAME)
+  list(APPEND kv_installed_executables ${KV_PROGRAM_DIR}/${file})
+endforeach()
 # A stripped install (the package) drops the compilers' notes too, as
 # Debian's own packages do.
 install(CODE "set(kv_installed_executables [[${kv_installed_executables}]])\nset(kv_objcopy [[${CMAKE_OBJCOPY}]])")

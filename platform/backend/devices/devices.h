@@ -14,31 +14,32 @@
 
 #include "platform/backend/backend.h"
 #include "platform/backend/devices/device_kind.h"
+#include "platform/backend/devices/input_devices.h"
 
 struct udev;
 struct udev_monitor;
 
 namespace devices {
 
-class Devices {
+class Devices final : public InputDevices {
 public:
     explicit Devices(std::function<void(const backend::Event&)> push);
-    ~Devices();
+    ~Devices() override;
     Devices(const Devices&) = delete;
     Devices& operator=(const Devices&) = delete;
 
     // Opens the keyboards and pointers in folder; with hotplug, follows the
     // devices that come and go there.
-    void Open(const std::filesystem::path& folder, bool hotplug);
-    void Close();
-    bool Reading() const { return !open_.empty(); }
+    void Open(const std::filesystem::path& folder, bool hotplug) override;
+    void Close() override;
+    bool Reading() const override { return !open_.empty(); }
     // Device nodes that the user may not read.
-    int Refused() const { return refused_; }
+    int Refused() const override { return refused_; }
 
     // For the poll loop: appends the descriptors, then handles what poll
     // found on them (the same entries, in the same order).
-    void AddPollFds(std::vector<pollfd>& fds) const;
-    void Handle(std::span<const pollfd> polled);
+    void AddPollFds(std::vector<pollfd>& fds) const override;
+    void Handle(std::span<const pollfd> polled) override;
 
     // A node that appeared in the folder, or went.
     void Added(const std::filesystem::path& node);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/backend/idle_watches.h"
+#include "platform/backend/wayland/compositor_idle.h"
 
 struct wl_display;
 struct wl_registry;
@@ -22,26 +23,26 @@ struct org_kde_kwin_idle;
 
 namespace wayland {
 
-class IdleNotices {
+class IdleNotices final : public CompositorIdle {
 public:
     // clock: milliseconds on the backend's clock, to date each notice.
     explicit IdleNotices(std::function<uint64_t()> clock);
-    ~IdleNotices();
+    ~IdleNotices() override;
     IdleNotices(const IdleNotices&) = delete;
     IdleNotices& operator=(const IdleNotices&) = delete;
 
     // Connects to the compositor that WAYLAND_DISPLAY names (nullptr: the
     // default); false when there is none.
-    bool Open(const char* name);
+    bool Open(const char* name) override;
     // For the poll loop: -1 without a connection.
-    int Fd() const;
-    short Events() const;
+    int Fd() const override;
+    short Events() const override;
     // Reads what has come (readable: poll said so) and handles it.
-    void Process(bool readable);
+    void Process(bool readable) override;
 
-    void Watch(std::span<const uint64_t> marksMs);
+    void Watch(std::span<const uint64_t> marksMs) override;
     // What the notices prove; nullopt until the compositor watches for us.
-    std::optional<uint64_t> IdleMs() const;
+    std::optional<uint64_t> IdleMs() const override;
 
     // Listeners, by the object that calls them.
     struct Listeners;

@@ -9,6 +9,7 @@
 
 #include "platform/backend/x11/session.h"
 #include "platform/backend/x11/x11.h"
+#include "platform/backend/x11/modules.h"
 #include "platform/backend/x11/x11_backend.h"
 #include "platform/backend/x11/xlib.h"
 
@@ -57,6 +58,7 @@ std::unique_ptr<backend::Backend> Open(std::string& error) {
 X11Backend::X11Backend(Display* dpy)
     : dpy_(dpy), screen_(DefaultScreen(dpy)), root_(RootWindow(dpy, screen_)), gc_(XCreateGC(dpy, root_, 0, nullptr)) {
     XSetErrorHandler(ReportError);
+    KeepModuleFiles();
     scale_ = backend::ChooseScale(std::getenv("GDK_SCALE"), XftDpi(dpy));
     Visual* visual = DefaultVisual(dpy, screen_);
     format_ = {visual, DefaultDepth(dpy, screen_), visual->red_mask, visual->green_mask, visual->blue_mask};
@@ -69,9 +71,11 @@ X11Backend::X11Backend(Display* dpy)
     // the compositor tells when the user is active, by a Wayland idle
     // protocol or, in GNOME, by the shell's idle monitor on the bus.
     if (waylandSession_) {
-        if (const char* display = std::getenv("WAYLAND_DISPLAY")) compositor_.Open(display);
-        shellIdle_ = std::make_unique<bus::IdleMonitor>(bus_, [this] { return NowMs(); });
-        bus_.Open();
+        if (const char* display = std::getenv("WAYLAND_DISPLAY")) OpenCompositor(display);
+        if (bus::SessionBus* b = Bus()) {
+            b->FollowShellIdle([this] { return NowMs(); });
+            b->Open();
+        }
     }
     XSetWindowAttributes attrs{};
     attrs.override_redirect = True;
@@ -160,7 +164,7 @@ std::optional<backend::Event> X11Backend::Poll() {
     // sees input and the bus, every kBusyReadMs.
     if (queue_.empty() && NowMs() - lastReadMs_ >= kBusyReadMs) {
         ReadConnection();
-        if (queue_.empty()) bus_.Process();
+        if (queue_.empty() && bus_) bus_->Process();
     }
     return TakeQueued();
 }
@@ -183,11 +187,11 @@ std::optional<backend::Event> X11Backend::Wait(std::optional<uint64_t> deadlineM
             PassDeadlines();
             continue;
         }
-        std::optional<uint64_t> bus = bus_.DeadlineMs();
+        std::optional<uint64_t> bus = bus_ ? bus_->DeadlineMs() : std::nullopt;
         if (bus && static_cast<int64_t>(*bus) * 1000 <= nowUs) {
-            bus_.Process();
+            bus_->Process();
             if (!queue_.empty()) continue;
-            bus = bus_.DeadlineMs();
+            bus = bus_->DeadlineMs();
         }
         std::optional<uint64_t> wake = deadlineMs;
         if (bus && (!wake || *bus < *wake)) wake = bus;
@@ -204,19 +208,21 @@ std::optional<backend::Event> X11Backend::Wait(std::optional<uint64_t> deadlineM
         // The X connection, the bus, the compositor, the wake-up, then the
         // input devices.
         pollFds_.assign({{ConnectionNumber(dpy_), POLLIN, 0},
-                         {bus_.Fd(), bus_.Events(), 0},
-                         {compositor_.Fd(), compositor_.Events(), 0},
+                         {bus_ ? bus_->Fd() : -1, bus_ ? bus_->Events() : short{0}, 0},
+                         {compositor_ ? compositor_->Fd() : -1, compositor_ ? compositor_->Events() : short{0}, 0},
                          {wakeTimer_.Fd(), POLLIN, 0}});
-        devices_.AddPollFds(pollFds_);
+        if (devices_) devices_->AddPollFds(pollFds_);
         if (poll(pollFds_.data(), pollFds_.size(), timeout) < 0 && errno != EINTR) return std::nullopt;
         // One read of each connection that has something: the events it
         // brings are all taken before the next poll.
         if (pollFds_[0].revents) ReadConnection();
-        if (pollFds_[1].revents) bus_.Process();
-        if (pollFds_[2].revents) compositor_.Process(pollFds_[2].revents & (POLLIN | POLLHUP | POLLERR));
-        const bool reading = devices_.Reading();
-        devices_.Handle(std::span(pollFds_).subspan(4));
-        if (devices_.Reading() != reading) WatchRawInput();
+        if (pollFds_[1].revents) bus_->Process();
+        if (pollFds_[2].revents) compositor_->Process(pollFds_[2].revents & (POLLIN | POLLHUP | POLLERR));
+        if (devices_) {
+            const bool reading = devices_->Reading();
+            devices_->Handle(std::span(pollFds_).subspan(4));
+            if (devices_->Reading() != reading) WatchRawInput();
+        }
     }
 }
 

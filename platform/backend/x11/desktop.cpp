@@ -26,12 +26,12 @@ void X11Backend::SuspendScreenSaver(bool suspend) {
 }
 
 backend::InputReach X11Backend::GlobalInputReach() {
-    return ReachOf(waylandSession_, global_.Available(), devices_.Reading());
+    return ReachOf(waylandSession_, global_.Available(), ReadingDevices());
 }
 
 void X11Backend::WatchIdle(std::span<const uint64_t> thresholdsMs) {
-    compositor_.Watch(thresholdsMs);
-    if (shellIdle_) shellIdle_->Watch(thresholdsMs);
+    if (compositor_) compositor_->Watch(thresholdsMs);
+    if (bus_) bus_->WatchShellIdle(thresholdsMs);
 }
 
 std::optional<uint64_t> X11Backend::InputIdleMs() {
@@ -43,23 +43,24 @@ std::optional<uint64_t> X11Backend::InputIdleMs() {
 }
 
 std::optional<uint64_t> X11Backend::CompositorIdleMs() {
-    std::optional<uint64_t> idle = compositor_.IdleMs();
-    if (auto shell = shellIdle_ ? shellIdle_->IdleMs() : std::nullopt) idle = std::min(idle.value_or(*shell), *shell);
+    std::optional<uint64_t> idle = compositor_ ? compositor_->IdleMs() : std::nullopt;
+    if (auto shell = bus_ ? bus_->ShellIdleMs() : std::nullopt) idle = std::min(idle.value_or(*shell), *shell);
     return idle;
 }
 
 // Where the input devices are read they see every key, an X program's too:
 // the server's raw events would count those twice.
 void X11Backend::WatchRawInput() {
-    global_.Watch(watchingGlobal_ && !devices_.Reading());
+    global_.Watch(watchingGlobal_ && !ReadingDevices());
     XFlush(dpy_);
 }
 
 void X11Backend::WatchGlobalInput(bool watch) {
     if (watch == watchingGlobal_) return;
     watchingGlobal_ = watch;
-    if (waylandSession_ && watch) devices_.Open(kInputDevices, true);
-    if (!watch) devices_.Close();
+    if (waylandSession_ && watch)
+        if (devices::InputDevices* d = Devices()) d->Open(kInputDevices, true);
+    if (!watch && devices_) devices_->Close();
     static bool told = false;
     if (watch && !told) {
         told = true;
@@ -74,7 +75,8 @@ void X11Backend::WatchGlobalInput(bool watch) {
                          "%s: %s in %s: keys and clicks are counted only in X11 programs (the help's \"Counting "
                          "every program\" tells how to change that)\n",
                          program_invocation_short_name,
-                         devices_.Refused() ? "the input devices may not be read" : "no input device was found",
+                         devices_ && devices_->Refused() ? "the input devices may not be read"
+                                                         : "no input device was found",
                          kInputDevices);
     }
     WatchRawInput();

@@ -12,11 +12,9 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
-#include "platform/backend/bus/connection.h"
-#include "platform/backend/bus/idle_monitor.h"
-#include "platform/backend/bus/presence.h"
-#include "platform/backend/devices/devices.h"
-#include "platform/backend/wayland/idle_notices.h"
+#include "platform/backend/bus/session_bus.h"
+#include "platform/backend/devices/input_devices.h"
+#include "platform/backend/wayland/compositor_idle.h"
 #include "platform/backend/x11/atoms.h"
 #include "platform/backend/x11/global_input.h"
 #include "platform/backend/x11/image.h"
@@ -102,10 +100,10 @@ public:
     std::optional<uint64_t> CompositorIdleMs() override;
     void WatchIdle(std::span<const uint64_t> thresholdsMs) override;
 
-    void ShowStatusItem(const backend::StatusItem& item) override { presence_.ShowStatusItem(item); }
-    void ShowNotice(uint32_t id, const backend::Notice& notice) override { presence_.ShowNotice(id, notice); }
-    void WithdrawNotice(uint32_t id) override { presence_.WithdrawNotice(id); }
-    bool NoticesHeard() override { return presence_.NoticesHeard(); }
+    void ShowStatusItem(const backend::StatusItem& item) override;  // services.cpp
+    void ShowNotice(uint32_t id, const backend::Notice& notice) override;
+    void WithdrawNotice(uint32_t id) override;
+    bool NoticesHeard() override { return bus_ && bus_->NoticesHeard(); }
     bool OtherWindowFullscreen() override;  // fullscreen.cpp
 
 private:
@@ -118,6 +116,12 @@ private:
 
     // desktop.cpp
     void WatchRawInput();
+
+    // services.cpp: each from its module at first need; nullptr without.
+    bus::SessionBus* Bus();
+    void OpenCompositor(const char* display);
+    devices::InputDevices* Devices();
+    bool ReadingDevices() const { return devices_ && devices_->Reading(); }
 
     // events.cpp
     void Translate(XEvent& e);
@@ -183,11 +187,10 @@ private:
     std::unordered_map<backend::WindowId, std::unique_ptr<WindowRecord>> windows_;
     std::unordered_map<Window, backend::WindowId> byXid_;
     std::chrono::steady_clock::time_point start_;
-    bus::Connection bus_;
-    bus::Presence presence_{bus_, [this](const backend::Event& e) { PushCommand(e); }};
-    wayland::IdleNotices compositor_{[this] { return NowMs(); }};
-    std::unique_ptr<bus::IdleMonitor> shellIdle_;  // on Wayland sessions
-    devices::Devices devices_{[this](const backend::Event& e) { Push(e); }};
+    std::unique_ptr<bus::SessionBus> bus_;
+    bool busLooked_ = false;
+    std::unique_ptr<wayland::CompositorIdle> compositor_;  // on Wayland sessions
+    std::unique_ptr<devices::InputDevices> devices_;
     WakeTimer wakeTimer_;
     std::vector<pollfd> pollFds_;
     uint64_t lastReadMs_ = 0;

@@ -27,6 +27,7 @@ namespace bustest {
 struct Desktop {
     std::vector<std::string> registered;
     struct Notified {
+        std::string appName;
         std::string appIcon;
         uint32_t replaces = 0;
         std::string summary;
@@ -73,6 +74,7 @@ inline int Notify(sd_bus_message* m, void* userdata, sd_bus_error*) {
     const char *app = nullptr, *icon = nullptr, *summary = nullptr, *body = nullptr;
     Desktop::Notified n;
     sd_bus_message_read(m, "susss", &app, &n.replaces, &icon, &summary, &body);
+    n.appName = app;
     n.appIcon = icon;
     n.summary = summary;
     sd_bus_message_enter_container(m, 'a', "s");
@@ -172,7 +174,8 @@ protected:
         if (!presence_) {
             connection_ = std::make_unique<bus::Connection>();
             presence_ = std::make_unique<bus::Presence>(
-                *connection_, [this](const backend::Event& e) { commands.push_back(e.command); });
+                *connection_, bus::ProgramNames{"Testprogram", "testprogram"},
+                [this](const backend::Event& e) { commands.push_back(e.command); });
         }
         return *presence_;
     }

@@ -29,17 +29,17 @@ TEST_F(Bus, TheItemOffersItsPicturesAtEachSizeItsIconNameAndItsTooltip) {
                                 [](sd_bus_message* m) { sd_bus_message_append(m, "s", "org.kde.StatusNotifierItem"); });
     ASSERT_NE(reply, nullptr);
     ASSERT_FALSE(sd_bus_message_is_method_error(reply, nullptr));
-    std::string iconName, tooltip;
+    std::string iconName, tooltip, id;
     std::vector<std::pair<int, size_t>> pixmaps;
     ASSERT_GT(sd_bus_message_enter_container(reply, 'a', "{sv}"), 0);
     while (sd_bus_message_enter_container(reply, 'e', "sv") > 0) {
         const char* key = nullptr;
         sd_bus_message_read(reply, "s", &key);
         const std::string k = key;
-        if (k == "IconName") {
+        if (k == "IconName" || k == "Id") {
             const char* v = nullptr;
             sd_bus_message_read(reply, "v", "s", &v);
-            iconName = v;
+            (k == "Id" ? id : iconName) = v;
         } else if (k == "ToolTip") {
             const char *icon = nullptr, *heading = nullptr, *text = nullptr;
             sd_bus_message_enter_container(reply, 'v', "(sa(iiay)ss)");
@@ -72,6 +72,7 @@ TEST_F(Bus, TheItemOffersItsPicturesAtEachSizeItsIconNameAndItsTooltip) {
     }
     sd_bus_message_unref(reply);
     EXPECT_EQ(iconName, "kestravoln");
+    EXPECT_EQ(id, "testprogram") << "the program's name";
     EXPECT_EQ(tooltip, "Kestravoln|Next break at 2:24 pm (in 1 h 59 min)") << "in the very first answer";
     EXPECT_EQ(pixmaps, (std::vector<std::pair<int, size_t>>{{16, 16 * 16 * 4}, {22, 22 * 22 * 4}}));
 }
@@ -111,6 +112,7 @@ TEST_F(Bus, ANoticeOffersItsActionsIconAndDesktopEntryAndOnlyThoseActionsComeBac
     Settle();
     ASSERT_EQ(seen.notified.size(), 1u);
     EXPECT_EQ(seen.notified[0].actions, (std::vector<std::string>{"108", "Snooze", "119", "Skip"}));
+    EXPECT_EQ(seen.notified[0].appName, "Testprogram") << "the program's title";
     EXPECT_EQ(seen.notified[0].appIcon, "kestravoln");
     EXPECT_EQ(seen.notified[0].desktopEntry, "kestravoln");
     Signal("ActionInvoked", "us", 7, "111");  // Exit was not offered
@@ -156,7 +158,7 @@ TEST_F(Bus, AServerThatAnswersAfterTheUsualTimeoutStillHasItsNoticeClosed) {
 TEST(NoBus, NothingIsShownNothingFailsAndNothingIsTriedAgain) {
     setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus", 1);
     bus::Connection c;
-    bus::Presence p(c, [](const backend::Event&) {});
+    bus::Presence p(c, {"Testprogram", "testprogram"}, [](const backend::Event&) {});
     p.ShowStatusItem({});
     p.ShowNotice(1, {});
     p.WithdrawNotice(1);

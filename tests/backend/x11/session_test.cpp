@@ -28,4 +28,34 @@ TEST(Session, WhoseKeysAreSeenDependsOnTheSessionAndWhatCanBeRead) {
             << c.wayland << c.xinput << c.devices;
 }
 
+// Loading the bus's module for a bus that surely is not there would cost
+// every start of a session without one its libraries.
+TEST(Session, ASessionBusIsLookedForOnlyWhereOneMayAnswer) {
+    const auto exists = [](const std::string& path) { return path == "/run/user/7/bus" || path == "/tmp/a b"; };
+    const struct {
+        const char* address;
+        const char* runtimeDir;
+        bool may;
+    } cases[] = {
+        {nullptr, "/run/user/7", true},
+        {nullptr, "/run/user/8", false},
+        {nullptr, nullptr, false},
+        {nullptr, "", false},
+        {"unix:path=/run/user/7/bus", nullptr, true},
+        {"unix:path=/nonexistent", "/run/user/7", false},
+        {"unix:path=/tmp/a%20b,guid=0123", nullptr, true},
+        {"unix:guid=0123,path=/tmp/a%20b", nullptr, true},
+        {"unix:path=/nonexistent;unix:path=/run/user/7/bus", nullptr, true},
+        {"unix:path=/nonexistent;;unix:path=/gone", nullptr, false},
+        {"unix:abstract=/tmp/dbus-x", nullptr, true},
+        {"tcp:host=localhost,port=1234", nullptr, true},
+        {"unix:path=/tmp/a%2", nullptr, true},
+        {"unix:path=", nullptr, true},
+        {"", "/run/user/7", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(x11::SessionBusMayAnswer(c.address, c.runtimeDir, exists), c.may)
+            << (c.address ? c.address : "(unset)") << " / " << (c.runtimeDir ? c.runtimeDir : "(unset)");
+}
+
 }  // namespace
