@@ -241,4 +241,16 @@ bool DecodeDialog(std::span<const uint8_t> data, DialogTemplate& out) {
     return true;
 }
 
+bool DecodeDesktopIcon(std::span<const uint8_t> data, ArgbPicture& out) {
+    if (reinterpret_cast<uintptr_t>(data.data()) % format::kDataAlignment != 0) return false;
+    Reader r(data);
+    const uint32_t w = r.U32(), h = r.U32();
+    if (!r.ok() || w < 1 || h < 1 || w > format::kMaxDesktopIconSide || h > format::kMaxDesktopIconSide) return false;
+    if (r.left() != static_cast<size_t>(w) * h * 4) return false;
+    out.pixels = reinterpret_cast<const uint32_t*>(data.data() + format::kDesktopIconHeaderSize);
+    out.width = static_cast<int>(w);
+    out.height = static_cast<int>(h);
+    return true;
+}
+
 }  // namespace res

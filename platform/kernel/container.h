@@ -45,5 +45,7 @@ bool DecodeLargeImage(std::span<const uint8_t> data, Image& out);
 bool DecodeMenu(std::span<const uint8_t> data, std::vector<MenuItem>& out);
 bool DecodeAccelerators(std::span<const uint8_t> data, std::vector<Accelerator>& out);
 bool DecodeDialog(std::span<const uint8_t> data, DialogTemplate& out);
+// Points out into data; false unless the data starts on a 4-byte boundary.
+bool DecodeDesktopIcon(std::span<const uint8_t> data, ArgbPicture& out);
 
 }  // namespace res

@@ -20,6 +20,13 @@ constexpr int kMaxMenuDepth = 8;
 constexpr size_t kLargeHeaderSize = 6;
 constexpr uint8_t kLargeStored = 0;
 constexpr uint8_t kLargeDeflated = 1;
+// A desktop icon: u32 width, u32 height, then width x height u32 pixels
+// 0xAARRGGBB, rows top-down: one size of the X property _NET_WM_ICON as it
+// is sent. Its data starts on a multiple of 4 bytes, so that the pixels are
+// read in place.
+constexpr size_t kDesktopIconHeaderSize = 8;
+constexpr int kMaxDesktopIconSide = 1024;
+constexpr size_t kDataAlignment = 4;
 
 // Bytes in one stored row: rows are padded to 4 bytes.
 constexpr size_t RowBytes(int width, int bitsPerPixel) {

@@ -1,9 +1,11 @@
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cstring>
 #include <string>
 
 #include "platform/kernel/container.h"
+#include "platform/kernel/container_format.h"
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/modules.h"
 #include "platform/kernel/resources.h"
@@ -54,6 +56,12 @@ bool FindAccelerators(HINSTANCE inst, LPCSTR name, std::vector<Accelerator>& out
 bool FindDialog(HINSTANCE inst, LPCSTR name, DialogTemplate& out) {
     auto data = Lookup(inst, Type::Dialog, name);
     return data && DecodeDialog(*data, out);
+}
+
+bool FindDesktopIcon(HINSTANCE inst, LPCSTR name, ArgbPicture& out) {
+    if constexpr (std::endian::native != std::endian::little) return false;
+    auto data = Lookup(inst, Type::DesktopIcon, name);
+    return data && DecodeDesktopIcon(*data, out);
 }
 
 }  // namespace res

@@ -19,6 +19,7 @@ enum class Type : uint16_t {
     Accelerators = 6,
     Dialog = 7,
     Help = 8,     // reserved for help files kept as resources
+    DesktopIcon = 9,  // a picture in the 32-bit form desktops take for a window's icon
 };
 
 // The type of the same picture at twice the size, for screens of two or
@@ -76,6 +77,17 @@ std::string ResourceKey(LPCSTR name);
 bool FindMenu(HINSTANCE inst, LPCSTR name, std::vector<MenuItem>& out);
 bool FindAccelerators(HINSTANCE inst, LPCSTR name, std::vector<Accelerator>& out);
 bool FindDialog(HINSTANCE inst, LPCSTR name, DialogTemplate& out);
+
+// A desktop icon as stored: 0xAARRGGBB pixels, rows top-down, no padding,
+// read in place from the container (which outlives every caller).
+struct ArgbPicture {
+    const uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+};
+// False without one, when it is damaged, or on a host whose numbers are not
+// little-endian like the stored ones.
+bool FindDesktopIcon(HINSTANCE inst, LPCSTR name, ArgbPicture& out);
 
 // The module that the program itself is (its container is linked into it).
 HINSTANCE ProgramInstance();

@@ -83,15 +83,12 @@ bool IconPixelsAsDrawn(HICON icon, std::vector<uint32_t>& argb, int& width, int&
 // The program's own picture at the launcher's sizes, icons named
 // "DESKTOP48" and so on in its resources, so that a desktop showing large
 // icons shows the picture of the menu rather than the small face scaled up.
-// Read for each change of the icon and let go after it: the desktop keeps
-// its own copy, and a program minimized all day holds none.
-static std::vector<Argb> DesktopSizes() {
-    std::vector<Argb> out;
+// They are stored as the desktop takes them and handed over in place.
+static std::vector<backend::PixelView> DesktopSizes() {
+    std::vector<backend::PixelView> out;
     for (const char* name : {"DESKTOP48", "DESKTOP64", "DESKTOP128", "DESKTOP256"}) {
-        const HICON icon = LoadIcon(res::ProgramInstance(), name);
-        // Already at the sizes desktops ask for: never scaled.
-        if (const res::Image* img = res::IconImage(icon)) out.push_back(Argb{ToArgb(*img), img->width, img->height});
-        DestroyIcon(icon);
+        res::ArgbPicture p;
+        if (res::FindDesktopIcon(res::ProgramInstance(), name, p)) out.push_back({p.pixels, p.width, p.height, p.width});
     }
     return out;
 }
@@ -100,9 +97,8 @@ void ShowIconOnDesktop(uint32_t windowId, HICON icon) {
     std::vector<uint32_t> argb;
     int width = 0, height = 0;
     if (!IconPixels(icon, argb, width, height)) return;
-    const std::vector<Argb> sizes = DesktopSizes();
     std::vector<backend::PixelView> views{backend::PixelView{argb.data(), width, height, width}};
-    for (const Argb& a : sizes) views.push_back(a.View());
+    for (const backend::PixelView& v : DesktopSizes()) views.push_back(v);
     backend::Current().SetIcon(windowId, views);
 }
 

@@ -33,6 +33,10 @@ inline bool DecodeResource(res::Type type, std::span<const uint8_t> bytes) {
             res::DialogTemplate dialog;
             return res::DecodeDialog(bytes, dialog);
         }
+        case res::Type::DesktopIcon: {
+            res::ArgbPicture picture;
+            return res::DecodeDesktopIcon(bytes, picture);
+        }
         default: return true;
     }
 }

@@ -42,6 +42,7 @@ const char* TypeWord(res::Type type) {
         case res::Type::Accelerators: return "ACCELERATORS";
         case res::Type::Dialog: return "DIALOG";
         case res::Type::Help: return "HELP";
+        case res::Type::DesktopIcon: return "DESKTOPICON";
     }
     return "?";
 }
@@ -216,7 +217,8 @@ private:
         else if (Is(type, "BITMAP")) r.type = res::Type::Bitmap;
         else if (Is(type, "ICON")) r.type = res::Type::Icon;
         else if (Is(type, "CURSOR")) r.type = res::Type::Cursor;
-        else Fail(type, "expected a resource type (DIALOG, MENU, ACCELERATORS, BITMAP, ICON, CURSOR), found " + Describe(type));
+        else if (Is(type, "DESKTOPICON")) r.type = res::Type::DesktopIcon, r.data = SerializeDesktopIcon(DesktopPicture());
+        else Fail(type, "expected a resource type (DIALOG, MENU, ACCELERATORS, BITMAP, ICON, CURSOR, DESKTOPICON), found " + Describe(type));
         std::optional<res::Image> large;
         if (r.data.empty()) {
             bool icon = r.type != res::Type::Bitmap, cursor = r.type == res::Type::Cursor;
@@ -254,15 +256,9 @@ private:
         if (depth != 1 && depth != 4 && depth != 8 && depth != 24)
             Fail(at, type.text + " depth must be 1, 4, 8 or 24, not " + std::to_string(depth));
         Token fileTok = Peek();
-        std::string name = String("the picture's file name");
-        fs::path path = source_.Locate(name, fileTok.file);
-        if (path.empty()) Fail(fileTok, "picture not found: " + name);
-        source_.AddDependency(path);
-        Rgba rgba;
-        res::Image image;
+        fs::path path;
+        res::Image image = PictureFile(static_cast<int>(depth), keepMask, path);
         std::string error;
-        if (!ReadPngFile(path, rgba, error)) Fail(fileTok, error);
-        if (!ConvertPicture(rgba, static_cast<int>(depth), keepMask, image, error)) Fail(fileTok, name + ": " + error);
         fs::path largePath = LargePicturePath(path);
         if (fs::exists(largePath)) {
             source_.AddDependency(largePath);
@@ -272,7 +268,7 @@ private:
             if (!ConvertPicture(big, static_cast<int>(depth), keepMask, *large, error))
                 Fail(fileTok, largePath.filename().string() + ": " + error);
             if (large->width != 2 * image.width || large->height != 2 * image.height)
-                Fail(fileTok, largePath.filename().string() + " must be twice the size of " + name);
+                Fail(fileTok, largePath.filename().string() + " must be twice the size of " + fileTok.text);
         }
         if (Is(Peek(), "HOTSPOT")) {
             Token hot = Take();
@@ -282,6 +278,33 @@ private:
             image.hotSpot.y = static_cast<LONG>(Ranged("hot spot y", 0, image.height - 1));
         }
         if (large) large->hotSpot = POINT{image.hotSpot.x * 2, image.hotSpot.y * 2};
+        return image;
+    }
+
+    // A desktop icon: the picture as an ICON of 24 bits takes it, its
+    // transparent pixels made clear.
+    res::Image DesktopPicture() {
+        Token fileTok = Peek();
+        fs::path path;
+        res::Image image = PictureFile(24, true, path);
+        if (image.width > res::format::kMaxDesktopIconSide || image.height > res::format::kMaxDesktopIconSide)
+            Fail(fileTok, fileTok.text + ": a desktop icon is at most " +
+                              std::to_string(res::format::kMaxDesktopIconSide) + " pixels wide and high");
+        return image;
+    }
+
+    // The picture file named next, at that depth; its path in path.
+    res::Image PictureFile(int depth, bool keepMask, fs::path& path) {
+        Token fileTok = Peek();
+        std::string name = String("the picture's file name");
+        path = source_.Locate(name, fileTok.file);
+        if (path.empty()) Fail(fileTok, "picture not found: " + name);
+        source_.AddDependency(path);
+        Rgba rgba;
+        res::Image image;
+        std::string error;
+        if (!ReadPngFile(path, rgba, error)) Fail(fileTok, error);
+        if (!ConvertPicture(rgba, depth, keepMask, image, error)) Fail(fileTok, name + ": " + error);
         return image;
     }
 

@@ -91,6 +91,22 @@ std::vector<uint8_t> SerializeDialog(const res::DialogTemplate& d) {
     return std::move(b.data());
 }
 
+std::vector<uint8_t> SerializeDesktopIcon(const res::Image& image) {
+    Bytes b;
+    b.U32(static_cast<uint32_t>(image.width));
+    b.U32(static_cast<uint32_t>(image.height));
+    const size_t stride = res::format::RowBytes(image.width, 24);
+    const size_t maskStride = res::format::RowBytes(image.width, 1);
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const uint8_t* p = image.bits.data() + y * stride + x * 3;
+            const bool clear = !image.mask.empty() && ((image.mask[y * maskStride + x / 8] >> (7 - x % 8)) & 1);
+            b.U32(clear ? 0 : 0xFF000000u | (uint32_t{p[2]} << 16) | (uint32_t{p[1]} << 8) | p[0]);
+        }
+    }
+    return std::move(b.data());
+}
+
 std::vector<uint8_t> WriteContainer(const std::vector<Resource>& resources) {
     Bytes b;
     b.Raw(res::format::kMagic, 4);
@@ -110,6 +126,7 @@ std::vector<uint8_t> WriteContainer(const std::vector<Resource>& resources) {
             nameOrId = static_cast<uint32_t>(b.size());
             b.Raw(r.name.data(), r.name.size());
         }
+        while (b.size() % res::format::kDataAlignment != 0) b.U8(0);
         uint32_t offset = static_cast<uint32_t>(b.size());
         b.Raw(r.data.data(), r.data.size());
         b.PatchU32(entry, static_cast<uint32_t>(r.type) | (static_cast<uint32_t>(r.name.size()) << 16));

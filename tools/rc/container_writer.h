@@ -22,6 +22,8 @@ std::vector<uint8_t> SerializeLargeImage(const res::Image& image);
 std::vector<uint8_t> SerializeMenu(const std::vector<res::MenuItem>& items);
 std::vector<uint8_t> SerializeAccelerators(const std::vector<res::Accelerator>& table);
 std::vector<uint8_t> SerializeDialog(const res::DialogTemplate& dialog);
+// A picture of 24 bits with its mask, in the desktop's 32-bit form.
+std::vector<uint8_t> SerializeDesktopIcon(const res::Image& image);
 
 std::vector<uint8_t> WriteContainer(const std::vector<Resource>& resources);
 

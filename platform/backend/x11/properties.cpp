@@ -1,6 +1,10 @@
 // What the window manager reads from a window: names, hints, type, icon.
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <array>
+#include <list>
+#include <span>
 #include <vector>
 
 #include "platform/backend/x11/frame_hints.h"
@@ -136,20 +140,54 @@ void X11Backend::SetIcon(backend::WindowId id, std::span<const backend::PixelVie
     WindowRecord* w = Find(id);
     if (!w) return;
     QuietWrites quiet(dpy_, *w);
-    // Format 32 properties are arrays of long, whatever long's width; the
-    // property holds each size in turn, width and height first.
-    std::vector<unsigned long> data;
+    // The property holds each size in turn, width and height first, as
+    // 32-bit numbers in the connection's byte order, which is the host's.
+    // It goes out as one request straight from the pictures (the launcher
+    // sizes, a third of a megabyte, lie in the resources in this form):
+    // nothing is copied or converted on the way. A server that takes no
+    // request that long gets the sizes that fit.
+    std::vector<std::array<uint32_t, 2>> heads;
+    heads.reserve(sizes.size());
+    std::vector<std::span<const uint32_t>> parts;
+    std::list<std::vector<uint32_t>> copies;  // of pictures with a stride of their own
+    size_t words = 0;
+    const size_t most = xcb_get_maximum_request_length(XGetXCBConnection(dpy_)) - sizeof(xcb_change_property_request_t) / 4;
     for (const backend::PixelView& icon : sizes) {
         if (!icon.pixels || icon.width <= 0 || icon.height <= 0) continue;
-        data.push_back(static_cast<unsigned long>(icon.width));
-        data.push_back(static_cast<unsigned long>(icon.height));
-        for (int y = 0; y < icon.height; ++y)
-            for (int x = 0; x < icon.width; ++x)
-                data.push_back(icon.pixels[static_cast<size_t>(y) * icon.stride + x] & 0xFFFFFFFFul);
+        const size_t n = 2 + static_cast<size_t>(icon.width) * icon.height;
+        if (words + n > most) continue;
+        words += n;
+        heads.push_back({static_cast<uint32_t>(icon.width), static_cast<uint32_t>(icon.height)});
+        parts.emplace_back(heads.back());
+        if (icon.stride != icon.width) {
+            std::vector<uint32_t>& rows = copies.emplace_back();
+            for (int y = 0; y < icon.height; ++y)
+                rows.insert(rows.end(), icon.pixels + static_cast<size_t>(y) * icon.stride,
+                            icon.pixels + static_cast<size_t>(y) * icon.stride + icon.width);
+            parts.emplace_back(rows);
+        } else {
+            parts.emplace_back(icon.pixels, static_cast<size_t>(icon.width) * icon.height);
+        }
     }
-    if (data.empty()) return;
-    XChangeProperty(dpy_, w->xid, atoms_.netWmIcon, XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(data.data()), static_cast<int>(data.size()));
+    if (!parts.empty()) ChangeCardinals(w->xid, atoms_.netWmIcon, parts);
+}
+
+void X11Backend::ChangeCardinals(Window xid, Atom property, std::span<const std::span<const uint32_t>> parts) {
+    xcb_change_property_request_t request{};
+    request.mode = XCB_PROP_MODE_REPLACE;
+    request.window = static_cast<xcb_window_t>(xid);
+    request.property = static_cast<xcb_atom_t>(property);
+    request.type = XCB_ATOM_CARDINAL;
+    request.format = 32;
+    // xcb takes the two entries before the request's own for its header.
+    std::vector<iovec> vector(3 + parts.size());
+    vector[2] = {&request, sizeof request};
+    for (size_t i = 0; i < parts.size(); ++i) {
+        vector[3 + i] = {const_cast<uint32_t*>(parts[i].data()), parts[i].size_bytes()};
+        request.data_len += static_cast<uint32_t>(parts[i].size());
+    }
+    const xcb_protocol_request_t kind{1 + parts.size(), nullptr, XCB_CHANGE_PROPERTY, 1};
+    xcb_send_request(XGetXCBConnection(dpy_), 0, vector.data() + 2, &kind);
 }
 
 }  // namespace x11

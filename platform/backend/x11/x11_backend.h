@@ -142,6 +142,8 @@ private:
     void SetInitialState(const WindowRecord& w, bool iconic);
     void SetDialogProperties(const WindowRecord& w, const WindowRecord* owner);
     void SetTextProperty(Window xid, Atom legacy, Atom net, const std::string& text);
+    // A format-32 property of the parts in turn, sent as one request without a copy.
+    void ChangeCardinals(Window xid, Atom property, std::span<const std::span<const uint32_t>> parts);
     void SetFrameFunctions(const WindowRecord& w, const backend::WindowDesc& desc);
     void SendActiveWindowMessage(const WindowRecord& w, Time time);
     void SendStateMessage(const WindowRecord& w, bool add, Atom state);

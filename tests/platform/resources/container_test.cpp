@@ -222,3 +222,51 @@ TEST(Container, LargePicturesAreStoredOrDeflatedAndRefusedWhenDamaged) {
     res::Image out;
     EXPECT_FALSE(res::DecodeLargeImage(std::span(deflated.data(), deflated.size() - 1), out)) << "cut short";
 }
+
+TEST(Container, DesktopIconsAreReadInPlaceAndRefusedWhenDamaged) {
+    res::Image image;
+    image.width = 3;
+    image.height = 2;
+    image.bitsPerPixel = 24;
+    image.bits.assign(res::format::RowBytes(3, 24) * 2, 0);
+    image.bits[0] = 0x30, image.bits[1] = 0x20, image.bits[2] = 0x10;  // blue, green, red of the first pixel
+    image.mask.assign(res::format::RowBytes(3, 1) * 2, 0);
+    image.mask[0] = 0x40;  // the second pixel is transparent
+    const std::vector<uint8_t> stored = rc::SerializeDesktopIcon(image);
+    ASSERT_EQ(stored.size(), 8u + 3 * 2 * 4);
+    // As the container holds it: on a 4-byte boundary.
+    alignas(4) uint8_t buffer[64] = {};
+    std::copy(stored.begin(), stored.end(), buffer);
+    res::ArgbPicture picture;
+    ASSERT_TRUE(res::DecodeDesktopIcon(std::span(buffer, stored.size()), picture));
+    EXPECT_EQ(picture.width, 3);
+    EXPECT_EQ(picture.height, 2);
+    EXPECT_EQ(static_cast<const void*>(picture.pixels), static_cast<const void*>(buffer + 8)) << "read in place";
+    EXPECT_EQ(picture.pixels[0], 0xFF102030u);
+    EXPECT_EQ(picture.pixels[1], 0u) << "transparent";
+    EXPECT_EQ(picture.pixels[2], 0xFF000000u);
+
+    struct Damage {
+        const char* what;
+        size_t at;
+        uint32_t value;
+        size_t size;
+    } damages[] = {
+        {"a wider picture than the data", 0, 4, stored.size()},
+        {"no width", 0, 0, stored.size()},
+        {"a side past the largest", 4, res::format::kMaxDesktopIconSide + 1, stored.size()},
+        {"data cut short", 0, 3, stored.size() - 4},
+        {"no pixels at all", 0, 3, 8},
+    };
+    for (const Damage& d : damages) {
+        alignas(4) uint8_t bad[64] = {};
+        std::copy(stored.begin(), stored.end(), bad);
+        std::vector<uint8_t> v(bad, bad + 8);
+        PutU32(v, d.at, d.value);
+        std::copy(v.begin(), v.end(), bad);
+        EXPECT_FALSE(res::DecodeDesktopIcon(std::span(bad, d.size), picture)) << d.what;
+    }
+    alignas(4) uint8_t shifted[64] = {};
+    std::copy(stored.begin(), stored.end(), shifted + 1);
+    EXPECT_FALSE(res::DecodeDesktopIcon(std::span(shifted + 1, stored.size()), picture)) << "off a 4-byte boundary";
+}

@@ -36,11 +36,12 @@ protected:
         return dir / name;
     }
     // A valid grey picture one column wider than the compiler takes.
-    void WriteHugePicture(const std::string& name) {
+    void WriteHugePicture(const std::string& name) { WritePicture(name, 2049, 2048); }
+    void WritePicture(const std::string& name, png_uint_32 width, png_uint_32 height) {
         png_image image{};
         image.version = PNG_IMAGE_VERSION;
-        image.width = 2049;
-        image.height = 2048;
+        image.width = width;
+        image.height = height;
         image.format = PNG_FORMAT_GRAY;
         std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image), 0);
         ASSERT_TRUE(png_image_write_to_file(&image, (dir / name).c_str(), 0, pixels.data(), 0, nullptr));
@@ -194,4 +195,20 @@ TEST_F(Scripts, APictureTwiceTheSizeIsStoredBesideItsPicture) {
         }
     }
     EXPECT_FALSE(c.Find(res::LargeOf(res::Type::Bitmap), MAKEINTRESOURCE(2))) << "no large picture beside pic.png";
+}
+
+TEST_F(Scripts, DesktopIconsStartOnAFourByteBoundary) {
+    // Resources of odd sizes before it: a name and a string of 3 bytes.
+    res::Container c = Compile("STRINGTABLE\nBEGIN\n1 \"abc\"\nEND\nodd DESKTOPICON \"pic.png\"\n");
+    auto data = c.Find(res::Type::DesktopIcon, "odd");
+    ASSERT_TRUE(data);
+    EXPECT_EQ((data->data() - bytes.data()) % 4, 0);
+    res::ArgbPicture picture;
+    ASSERT_TRUE(res::DecodeDesktopIcon(*data, picture));
+    EXPECT_EQ(picture.width, 6);
+    EXPECT_EQ(picture.height, 4);
+    WritePicture("wide.png", 1025, 1);
+    EXPECT_NE(ErrorOf("wide DESKTOPICON \"wide.png\"\n").find("wide.png: a desktop icon is at most 1024 pixels"),
+              std::string::npos)
+        << ErrorOf("wide DESKTOPICON \"wide.png\"\n");
 }
