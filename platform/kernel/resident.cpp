@@ -1,16 +1,33 @@
 #include "platform/kernel/resident.h"
 
+#include <elf.h>
 #include <link.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <string_view>
 
 namespace kv {
 
 namespace {
 
+// Text relocated in place is the process's own copy: dropping it would bring
+// back the bytes of the file.
+bool RelocatesText(const dl_phdr_info* info) {
+    for (int i = 0; i < info->dlpi_phnum; ++i) {
+        const ElfW(Phdr)& ph = info->dlpi_phdr[i];
+        if (ph.p_type != PT_DYNAMIC) continue;
+        for (auto* d = reinterpret_cast<const ElfW(Dyn)*>(info->dlpi_addr + ph.p_vaddr); d->d_tag != DT_NULL; ++d)
+            if (d->d_tag == DT_TEXTREL || (d->d_tag == DT_FLAGS && (d->d_un.d_val & DF_TEXTREL))) return true;
+    }
+    return false;
+}
+
 int LetGo(dl_phdr_info* info, size_t, void*) {
+    // The kernel's own page of code is no file's.
+    if (info->dlpi_name && std::string_view(info->dlpi_name).starts_with("linux-vdso")) return 0;
+    if (RelocatesText(info)) return 0;
     const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
     for (int i = 0; i < info->dlpi_phnum; ++i) {
         const ElfW(Phdr)& ph = info->dlpi_phdr[i];
@@ -21,7 +38,7 @@ int LetGo(dl_phdr_info* info, size_t, void*) {
         const uintptr_t end = (info->dlpi_addr + ph.p_vaddr + ph.p_memsz) & ~(page - 1);
         if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
     }
-    return 1;  // the first object is the executable: no others
+    return 0;
 }
 
 }  // namespace

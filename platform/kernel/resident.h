@@ -4,10 +4,11 @@
 namespace kv {
 
 // The read-only parts of the executable (its code, its constants, the
-// program's own resources) leave the resident set: the start-up and a break
-// touched far more of them than a minimized day reads, and what is read
-// again comes back from the page cache as it is used. The writable parts,
-// which hold what was changed at start, are never touched.
+// program's own resources) and of every library it loaded leave the
+// resident set: the start-up and a break touched far more of them than a
+// minimized day reads, and what is read again comes back from the page
+// cache as it is used. The writable parts, which hold what was changed at
+// start (relocations among them), are never touched.
 void LetGoOfProgramPages();
 
 }  // namespace kv
