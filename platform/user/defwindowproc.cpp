@@ -78,11 +78,16 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_ERASEBKGND: return EraseBackground(hwnd, reinterpret_cast<HDC>(wParam));
-    case WM_SETTEXT:
-        w->text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+    case WM_SETTEXT: {
+        const char* text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+        // A caption set each second to what it already says costs the
+        // desktop nothing.
+        if (w->text == text) return TRUE;
+        w->text = text;
         if (!w->IsChild() && w->backendCreated)
             backend::Current().SetTitle(static_cast<backend::WindowId>(HandleValue(hwnd)), w->text);
         return TRUE;
+    }
     case WM_GETTEXT: return CopyText(w->text, wParam, lParam);
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
     case WM_CTLCOLOR: return DefaultControlColor(wParam, lParam);

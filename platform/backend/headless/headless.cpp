@@ -202,7 +202,10 @@ void HeadlessBackend::CreateWindow(const backend::WindowDesc& desc) {
 void HeadlessBackend::DestroyWindow(backend::WindowId id) { windows_.erase(id); }
 
 void HeadlessBackend::SetTitle(backend::WindowId id, const std::string& title) {
-    if (auto it = windows_.find(id); it != windows_.end()) it->second.title = title;
+    if (auto it = windows_.find(id); it != windows_.end()) {
+        it->second.title = title;
+        ++it->second.titleWrites;
+    }
 }
 
 void HeadlessBackend::SetShowState(backend::WindowId id, backend::ShowState state, bool) {

@@ -18,6 +18,7 @@ namespace headless {
 
 struct WindowState {
     std::string title;
+    int titleWrites = 0;  // each SetTitle, for tests of what reaches the desktop
     backend::ShowState show = backend::ShowState::Hidden;
     RECT frame{};
     RECT client{};

@@ -59,6 +59,21 @@ TEST_F(Windows, GeometryOfAnOverlappedWindow) {
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 640);
 }
 
+TEST_F(Windows, OnlyAChangedCaptionReachesTheDesktop) {
+    HWND h = Top();
+    const int atStart = Desk(h)->titleWrites;
+    SetWindowText(h, "Next Break: 00:59:59");
+    SetWindowText(h, "Next Break: 00:59:59");
+    EXPECT_EQ(Desk(h)->titleWrites, atStart + 1);
+    SetWindowText(h, "Next Break: 00:59:58");
+    EXPECT_EQ(Desk(h)->titleWrites, atStart + 2);
+    EXPECT_EQ(Desk(h)->title, "Next Break: 00:59:58");
+    SetWindowText(h, nullptr);
+    SetWindowText(h, "");
+    EXPECT_EQ(Desk(h)->titleWrites, atStart + 3);
+    EXPECT_EQ(Desk(h)->title, "");
+}
+
 TEST_F(Windows, ShowStatesReachTheDesktop) {
     HWND h = Top();
     SetWindowText(h, "Next Break: 10:00:00 am");
