@@ -33,16 +33,25 @@ public:
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
 
-    bool Opened() const { return face_ != nullptr; }
+    bool Opened() const { return opened_; }
     const TEXTMETRIC& Metrics() const { return metrics_; }
     const Glyph& GlyphOf(unsigned char c) {
         if (!loaded_[c]) Load(c);
         return glyphs_[c];
     }
+    // Closes the file and forgets the rendered glyphs, keeping the metrics:
+    // the next glyph asked for opens it again.
+    void LetGo();
 
 private:
+    bool Open();
     void Load(unsigned char c);
 
+    FT_LibraryRec_* library_ = nullptr;
+    std::string path_;
+    int index_ = 0;
+    int ppem_ = 1;
+    bool opened_ = false;
     FT_FaceRec_* face_ = nullptr;
     bool embolden_ = false;
     TEXTMETRIC metrics_{};
@@ -56,5 +65,7 @@ private:
 struct Font;
 FontFace& FaceOf(Font& font);
 FontFace& FaceOf(Font& font, int scale);
+// Every face kept lets go of its file and glyphs (FontFace::LetGo).
+void LetGoOfFaces();
 
 }  // namespace gdi

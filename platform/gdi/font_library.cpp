@@ -142,6 +142,10 @@ Library& Fonts() {
 
 }  // namespace
 
+void LetGoOfFaces() {
+    for (Library::Entry& e : Fonts().faces) e.face->LetGo();
+}
+
 FontFace& FaceOf(Font& font) {
     if (!font.face) font.face = &Fonts().Get(font.pixelHeight, font.bold, font.fixed);
     return *font.face;

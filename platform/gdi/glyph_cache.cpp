@@ -15,13 +15,10 @@ int Round26(long v) { return static_cast<int>((v + 32) >> 6); }
 
 }  // namespace
 
-FontFace::FontFace(FT_LibraryRec_* library, const std::string& path, int index, int pixelHeight, bool bold) {
-    int ppem = std::max(1, pixelHeight);
-    if (library && FT_New_Face(library, path.c_str(), index, &face_) != 0) face_ = nullptr;
-    if (face_ && FT_Set_Pixel_Sizes(face_, 0, ppem) != 0) {
-        FT_Done_Face(face_);
-        face_ = nullptr;
-    }
+FontFace::FontFace(FT_LibraryRec_* library, const std::string& path, int index, int pixelHeight, bool bold)
+    : library_(library), path_(path), index_(index), ppem_(std::max(1, pixelHeight)) {
+    const int ppem = ppem_;
+    opened_ = Open();
     TEXTMETRIC& m = metrics_;
     m.tmWeight = bold ? 700 : 400;
     if (!face_) {
@@ -55,11 +52,36 @@ FontFace::~FontFace() {
     if (face_) FT_Done_Face(face_);
 }
 
+bool FontFace::Open() {
+    if (!library_ || FT_New_Face(library_, path_.c_str(), index_, &face_) != 0) face_ = nullptr;
+    if (face_ && FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(ppem_)) != 0) {
+        FT_Done_Face(face_);
+        face_ = nullptr;
+    }
+    return face_ != nullptr;
+}
+
+// The glyphs of a break's large text and its bold face are drawn a few
+// minutes a day: between breaks neither their pixels nor the file's pages
+// need to stay.
+void FontFace::LetGo() {
+    if (!opened_) return;
+    if (face_) FT_Done_Face(face_);
+    face_ = nullptr;
+    glyphs_ = {};
+    loaded_.fill(false);
+}
+
 void FontFace::Load(unsigned char c) {
     loaded_[c] = true;
     Glyph& g = glyphs_[c];
     unsigned cp = Cp1252CodePoint(c);
     if (cp < 0x20 || cp == 0x7F) return;  // control characters have no shape and no width
+    if (!face_ && !Open()) {
+        // The file went since it was let go: the text keeps its measure.
+        g.advance = metrics_.tmAveCharWidth;
+        return;
+    }
     if (FT_Load_Char(face_, cp, FT_LOAD_DEFAULT) != 0) return;
     FT_GlyphSlot slot = face_->glyph;
     if (embolden_) FT_GlyphSlot_Embolden(slot);

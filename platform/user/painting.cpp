@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/backend/backend.h"
+#include "platform/gdi/font_face.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/pixel.h"
 #include "platform/gdi/sys_colors.h"
@@ -108,7 +109,9 @@ void SettleIfQuiet(std::optional<uint64_t> nextTimerInMs) {
     settlePending = false;
     // What the start-up or the break left free inside the heap goes back to
     // the system, not only its top, and so do the pages of the program's
-    // code and resources they read: a minimized day reads few of them.
+    // code and resources they read: a minimized day reads few of them. The
+    // fonts' files and glyphs come back at the next paint.
+    gdi::LetGoOfFaces();
     malloc_trim(0);
     kv::LetGoOfProgramPages();
 }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <string>
 
+#include "platform/gdi/font_face.h"
 #include "support/pixel_grid.h"
 
 using kvtest::PixelCanvas;
@@ -236,3 +239,37 @@ TEST(DrawText, ClipsToItsRectangleUnlessNoClip) {
 }
 
 }  // namespace
+
+namespace {
+
+int MappedFontFiles() {
+    std::ifstream maps("/proc/self/maps");
+    int n = 0;
+    for (std::string line; std::getline(maps, line);)
+        if (line.ends_with(".ttf") || line.ends_with(".otf")) ++n;
+    return n;
+}
+
+}  // namespace
+
+// Between breaks the faces hold neither their files nor their glyphs; the
+// next text drawn looks the same.
+TEST(TextOut, FacesLetGoAndComeBackTheSame) {
+    PixelCanvas canvas(60, 20);
+    HDC dc = canvas.dc();
+    HFONT bold = CreateFontForHeight(13, TRUE, FALSE);
+    HGDIOBJ old = SelectObject(dc, bold);
+    TextOut(dc, 2, 2, "Hold: 10", 8);
+    const Rows before = canvas.Grid();
+    const int width = Width(dc, "Hold: 10");
+    ASSERT_GT(MappedFontFiles(), 0);
+
+    gdi::LetGoOfFaces();
+    EXPECT_EQ(MappedFontFiles(), 0);
+    canvas.Fill(kvtest::kBackground);
+    EXPECT_EQ(Width(dc, "Hold: 10"), width);
+    TextOut(dc, 2, 2, "Hold: 10", 8);
+    EXPECT_EQ(canvas.Grid(), before);
+    SelectObject(dc, old);
+    DeleteObject(bold);
+}
