@@ -1,3 +1,5 @@
+// KEYBOARDDLGPROC, the Keyboard Activity dialog: the chart of the activity
+// ring, its labels and figures, Refresh and Save as.
 #include "activity/activity_dialog.h"
 
 #include <initializer_list>

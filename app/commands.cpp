@@ -1,3 +1,5 @@
+// The main window's commands: the menu items, accelerators, player buttons and
+// keys, and the dialogs they open.
 #include "app/commands.h"
 
 #include "activity/activity_dialog.h"

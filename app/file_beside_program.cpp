@@ -1,3 +1,4 @@
+// The paths of the settings and help files beside the executable.
 #include "app/file_beside_program.h"
 
 #include "app/main_window.h"

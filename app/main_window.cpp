@@ -1,3 +1,5 @@
+// WNDPROC, the main window: its creation and layout, painting, system commands,
+// timers and destruction.
 #include "app/main_window.h"
 
 #include "activity/activity_ring.h"

@@ -1,3 +1,5 @@
+// The messages that say what the user asked to keep could not be written, and
+// where.
 #include "app/not_saved.h"
 
 #include "settings/settings_file.h"

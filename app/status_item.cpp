@@ -1,3 +1,5 @@
+// The program's item in the desktop's status area: its menu, its checks and its
+// tooltip.
 #include "app/status_item.h"
 
 #include "app/commands.h"

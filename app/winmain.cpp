@@ -1,3 +1,4 @@
+// StartKestravoln and WinMain: the start-up in its order, and the message loop.
 #include <string>
 
 #include "activity/activity_ring.h"

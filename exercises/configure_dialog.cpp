@@ -1,3 +1,5 @@
+// CONFIGUREDLGPROC, the Configure Exercises dialog: the countdowns of one
+// module with a preview of each frame.
 #include "exercises/configure_dialog.h"
 
 #include "app/commands.h"

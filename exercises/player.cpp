@@ -1,3 +1,5 @@
+// The exercise player: frames and countdowns on timer 1, the seven picture
+// buttons and the keys, and its painting.
 #include "exercises/player.h"
 
 #include <iterator>

@@ -1,3 +1,5 @@
+// Modules of the user's own: found in the user's folder, checked, played in a
+// shipped module's place, and their problems told once.
 #include "exercises/user_modules.h"
 
 #include <deque>

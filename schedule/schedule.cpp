@@ -1,3 +1,5 @@
+// The break-time list, the next break in the three modes, the captions and the
+// clock texts.
 #include "schedule/schedule.h"
 
 #include "app/commands.h"

@@ -1,3 +1,5 @@
+// Waiting for a pause in the typing before a break, and holding the player's
+// keys and clicks until the user pauses.
 #include "schedule/typing_pause.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The program's entry in the system profile's run line, added or removed as the
+// setting asks.
 #include <cstring>
 
 #include "app/file_beside_program.h"

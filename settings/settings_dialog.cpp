@@ -1,3 +1,5 @@
+// SETTINGS, the Settings dialog: the schedule's working copy, the break-time
+// list, the sets and the start-up choices.
 #include "settings/settings_dialog.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// LoadSettings and the writers of the settings file, with every key's default.
 #include "settings/settings_file.h"
 
 #include <algorithm>

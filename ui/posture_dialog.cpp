@@ -1,3 +1,4 @@
+// POSTUREDLGPROC, the Ergonomics dialog and its posture chart.
 #include "app/main_window.h"
 #include "ui/draw3d.h"
 #include "ui/minor_dialogs.h"

@@ -1,3 +1,5 @@
+// What the controls share: notifying the parent, asking it for colours, the
+// control's font and line height.
 #include <cctype>
 
 #include "platform/gdi/gdi.h"

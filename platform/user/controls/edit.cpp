@@ -1,3 +1,5 @@
+// The edit control: one line of text with a caret and a selection, by keys and
+// mouse.
 #include <algorithm>
 #include <memory>
 

@@ -1,3 +1,5 @@
+// The list box control: items, the current selection, the scroll bar, mouse,
+// wheel and keys.
 #include <algorithm>
 #include <memory>
 

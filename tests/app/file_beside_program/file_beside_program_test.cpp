@@ -1,3 +1,5 @@
+// The files beside the program, a folder whose path does not fit, and what a
+// second start says.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>

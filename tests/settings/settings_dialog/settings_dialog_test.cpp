@@ -1,3 +1,5 @@
+// The Settings dialog: its defaults, the break-time list and its limits, the
+// sets, OK and Cancel.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Loading and writing the settings file: defaults, stored values as sixteen
+// bits, odd intervals, one open a load.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
