@@ -1,10 +1,12 @@
+// KEYBOARDDLGPROC, the Keyboard Activity dialog: the chart of the activity
+// ring, its labels and figures, Refresh and Save as.
 #include "activity/activity_dialog.h"
 
 #include <initializer_list>
 
 #include "activity/activity_ring.h"
-#include "app/file_beside_program.h"
-#include "app/not_saved.h"
+#include "common/file_beside_program.h"
+#include "common/not_saved.h"
 #include "resources/settings.h"
 #include "ui/draw3d.h"
 

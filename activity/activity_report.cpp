@@ -1,3 +1,5 @@
+// The activity report file: the figures and the 600 minutes as plain text,
+// written whole.
 #include <string>
 
 #include "activity/activity_ring.h"

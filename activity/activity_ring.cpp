@@ -1,3 +1,5 @@
+// The activity ring and the two hooks that count into it: key releases and
+// button presses, minute by minute.
 #include "activity/activity_ring.h"
 
 ActivityRing activityRing{};

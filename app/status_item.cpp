@@ -1,8 +1,9 @@
+// The program's item in the desktop's status area: its menu, its checks and its
+// tooltip.
 #include "app/status_item.h"
 
 #include "app/commands.h"
 #include "app/main_window.h"
-#include "app/not_saved.h"
 #include "schedule/schedule.h"
 #include "settings/settings_file.h"
 

@@ -1,14 +1,16 @@
+// CONFIGUREDLGPROC, the Configure Exercises dialog: the countdowns of one
+// module with a preview of each frame.
 #include "exercises/configure_dialog.h"
 
-#include "app/commands.h"
-#include "app/main_window.h"
-#include "app/not_saved.h"
-#include "app/text_fields.h"
+#include "common/main_handles.h"
+#include "common/text_fields.h"
 #include "exercises/modules.h"
 #include "exercises/player.h"
 #include "exercises/user_modules.h"
+#include "resources/command_ids.h"
 #include "resources/settings.h"
 #include "settings/settings_file.h"
+#include "ui/combo_lists.h"
 #include "ui/draw3d.h"
 
 int16_t configureModule = 1;
@@ -63,23 +65,13 @@ static void FillCountdownRows(HWND dlg) {
     }
 }
 
-static void FillValueList(HWND dlg) {
-    SendDlgItemMessage(dlg, CFG_COMBO, CB_RESETCONTENT, 0, 0);
-    for (int v = 0; v <= 60; ++v) {
-        char text[4];
-        wsprintf(text, "%02d", v);
-        SendDlgItemMessage(dlg, CFG_COMBO, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
-    }
-}
-
 // A value outside 00..60 matches nothing and leaves the combo box empty.
 static void SelectMatchingValue(HWND dlg, int16_t row) {
     char text[16] = "";
     if (SendDlgItemMessage(dlg, CFG_LIST, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text)) ==
         LB_ERR)
         text[0] = '\0';
-    const LRESULT found = SendDlgItemMessage(dlg, CFG_COMBO, CB_FINDSTRING, 0, reinterpret_cast<LPARAM>(text));
-    SendDlgItemMessage(dlg, CFG_COMBO, CB_SETCURSEL, static_cast<WPARAM>(found), 0);
+    SelectComboItem(dlg, CFG_COMBO, FindComboText(dlg, CFG_COMBO, text));
 }
 
 static void ShowRowPicture(HWND dlg, int16_t row) {
@@ -98,7 +90,7 @@ static void OpenConfigure(HWND dlg) {
     ComputePreviewRect(dlg);
     LoadExerciseModule(configureModule, configureFrameCount);
     FillCountdownRows(dlg);
-    FillValueList(dlg);
+    AddNumbers(dlg, CFG_COMBO, 0, 60);
     SendDlgItemMessage(dlg, CFG_LIST, LB_SETCURSEL, 0, 0);
     selectedRow = 0;
     SelectMatchingValue(dlg, selectedRow);
@@ -124,18 +116,10 @@ static void ShowSelectedRow(HWND dlg) {
     ShowRowPicture(dlg, selectedRow);
 }
 
-// False when the combo box shows no value.
-static bool SelectedValueText(HWND dlg, char (&text)[16]) {
-    const LRESULT item = SendDlgItemMessage(dlg, CFG_COMBO, CB_GETCURSEL, 0, 0);
-    if (item == CB_ERR) return false;
-    return SendDlgItemMessage(dlg, CFG_COMBO, CB_GETLBTEXT, static_cast<WPARAM>(item),
-                              reinterpret_cast<LPARAM>(text)) != CB_ERR;
-}
-
 static void ChangeSelectedRow(HWND dlg) {
     char text[16];
     const LRESULT row = SendDlgItemMessage(dlg, CFG_LIST, LB_GETCURSEL, 0, 0);
-    if (row == LB_ERR || !SelectedValueText(dlg, text)) return;
+    if (row == LB_ERR || !SelectedComboText(dlg, CFG_COMBO, text)) return;
     SendDlgItemMessage(dlg, CFG_LIST, LB_DELETESTRING, static_cast<WPARAM>(row), 0);
     SendDlgItemMessage(dlg, CFG_LIST, LB_INSERTSTRING, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(text));
     SendDlgItemMessage(dlg, CFG_LIST, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
@@ -144,7 +128,7 @@ static void ChangeSelectedRow(HWND dlg) {
 // Without a value in the combo box there is nothing to apply.
 static void ChangeAllRows(HWND dlg) {
     char text[16];
-    if (!SelectedValueText(dlg, text)) return;
+    if (!SelectedComboText(dlg, CFG_COMBO, text)) return;
     const LRESULT rows = SendDlgItemMessage(dlg, CFG_LIST, LB_GETCOUNT, 0, 0);
     SendDlgItemMessage(dlg, CFG_LIST, LB_RESETCONTENT, 0, 0);
     for (LRESULT r = 0; r < rows; ++r)

@@ -1,3 +1,4 @@
+// The checks a module of the user's own passes before it plays.
 #include "exercises/module_check.h"
 
 #include <climits>

@@ -1,3 +1,5 @@
+// Loading one exercise module at a time and reading its strings, with relax.dll
+// in the place of one that is missing.
 #include "exercises/modules.h"
 
 #include "exercises/user_modules.h"

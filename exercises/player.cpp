@@ -1,10 +1,12 @@
+// The exercise player: frames and countdowns on timer 1, the seven picture
+// buttons and the keys, and its painting.
 #include "exercises/player.h"
 
 #include <iterator>
 
-#include "app/commands.h"
-#include "app/main_window.h"
+#include "common/main_handles.h"
 #include "exercises/modules.h"
+#include "resources/command_ids.h"
 #include "schedule/schedule.h"
 #include "settings/settings_file.h"
 #include "ui/draw3d.h"

@@ -1,11 +1,13 @@
+// Modules of the user's own: found in the user's folder, checked, played in a
+// shipped module's place, and their problems told once.
 #include "exercises/user_modules.h"
 
 #include <deque>
 #include <set>
 
-#include "app/commands.h"
-#include "app/main_window.h"
+#include "common/main_handles.h"
 #include "exercises/module_check.h"
+#include "resources/command_ids.h"
 #include "settings/settings_file.h"
 
 // LoadLibrary's answer for a file that is not there (or not a regular file).

@@ -1,3 +1,5 @@
+// Decide, the break decisions of one tick, as rules over the record, the clocks
+// and the inputs.
 #include "schedule/break_decision.h"
 
 namespace {

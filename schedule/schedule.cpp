@@ -1,8 +1,10 @@
+// The break-time list, the next break in the three modes, the captions and the
+// clock texts.
 #include "schedule/schedule.h"
 
-#include "app/commands.h"
-#include "app/main_window.h"
-#include "app/text_fields.h"
+#include "common/main_handles.h"
+#include "common/text_fields.h"
+#include "resources/command_ids.h"
 #include "settings/settings_file.h"
 
 BreakEntry breakList[kBreakCapacity];

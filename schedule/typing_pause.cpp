@@ -1,8 +1,10 @@
+// Waiting for a pause in the typing before a break, and holding the player's
+// keys and clicks until the user pauses.
 #include "schedule/typing_pause.h"
 
 #include <algorithm>
 
-#include "app/main_window.h"
+#include "common/main_handles.h"
 #include "schedule/schedule.h"
 
 int16_t playerInputHeld = 0;

@@ -1,7 +1,9 @@
+// The program's entry in the system profile's run line, added or removed as the
+// setting asks.
 #include <cstring>
 
-#include "app/file_beside_program.h"
-#include "app/text_fields.h"
+#include "common/file_beside_program.h"
+#include "common/text_fields.h"
 #include "platform/platform.h"
 #include "settings/settings_file.h"
 

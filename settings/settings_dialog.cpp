@@ -1,18 +1,21 @@
+// SETTINGS, the Settings dialog: the schedule's working copy, the break-time
+// list, the sets and the start-up choices.
 #include "settings/settings_dialog.h"
 
 #include <algorithm>
 #include <initializer_list>
 #include <iterator>
 
-#include "app/commands.h"
-#include "app/main_window.h"
-#include "app/not_saved.h"
-#include "app/text_fields.h"
+#include "common/main_handles.h"
+#include "common/not_saved.h"
+#include "common/text_fields.h"
 #include "exercises/configure_dialog.h"
 #include "exercises/modules.h"
+#include "resources/command_ids.h"
 #include "resources/settings.h"
 #include "schedule/schedule.h"
 #include "settings/settings_file.h"
+#include "ui/combo_lists.h"
 #include "ui/draw3d.h"
 
 int16_t dlgMode = MODE_COUNTDOWN_NOW;
@@ -49,42 +52,6 @@ static void NewTimeText(char* text, size_t room) {
     FormatClock(text, room, clockHour, clockMinute, 0, use24Hour ? nullptr : clockSuffix);
 }
 
-static void ResetCombo(HWND dlg, int id) { SendDlgItemMessage(dlg, id, CB_RESETCONTENT, 0, 0); }
-
-static void AddComboText(HWND dlg, int id, const char* text) {
-    SendDlgItemMessage(dlg, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
-}
-
-static void AddNumbers(HWND dlg, int id, int from, int to) {
-    ResetCombo(dlg, id);
-    for (int v = from; v <= to; ++v) {
-        char text[4];
-        wsprintf(text, "%02d", v);
-        AddComboText(dlg, id, text);
-    }
-}
-
-static LRESULT FindComboText(HWND dlg, int id, const char* text) {
-    return SendDlgItemMessage(dlg, id, CB_FINDSTRING, 0, reinterpret_cast<LPARAM>(text));
-}
-
-static void SelectComboItem(HWND dlg, int id, LRESULT item) {
-    SendDlgItemMessage(dlg, id, CB_SETCURSEL, static_cast<WPARAM>(item), 0);
-}
-
-// An item that does not exist reads as an empty text.
-static void ComboItemText(HWND dlg, int id, LRESULT item, char* text) {
-    text[0] = '\0';
-    if (item < 0 || SendDlgItemMessage(dlg, id, CB_GETLBTEXT, static_cast<WPARAM>(item),
-                                       reinterpret_cast<LPARAM>(text)) == CB_ERR)
-        text[0] = '\0';
-}
-
-static bool SelectedComboText(HWND dlg, int id, char* text) {
-    ComboItemText(dlg, id, SendDlgItemMessage(dlg, id, CB_GETCURSEL, 0, 0), text);
-    return text[0] != '\0';
-}
-
 static void FillScheduleLists(HWND dlg) {
     std::stable_sort(dlgList, dlgList + dlgCount,
                      [](const BreakEntry& a, const BreakEntry& b) { return lstrcmp(a.timeText, b.timeText) < 0; });
@@ -103,12 +70,6 @@ static void FillScheduleLists(HWND dlg) {
     const int lowest = dlgMode == MODE_SPECIFIC_TIMES && !use24Hour ? 1 : 0;
     AddNumbers(dlg, SET_HOURS, lowest, use24Hour ? 23 : 12);
     AddNumbers(dlg, SET_MINUTES, 0, 59);
-}
-
-static void SelectNumber(HWND dlg, int id, int value) {
-    char text[8];
-    wsprintf(text, "%02d", value);
-    SelectComboItem(dlg, id, FindComboText(dlg, id, text));
 }
 
 static void SelectTimeFields(HWND dlg) {

@@ -1,3 +1,4 @@
+// ABOUTDLGPROC, the About dialog with its warning panel.
 #include "resources/settings.h"
 #include "ui/draw3d.h"
 #include "ui/minor_dialogs.h"

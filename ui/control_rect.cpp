@@ -1,3 +1,5 @@
+// A dialog control's rectangle in the dialog's client coordinates, for drawing
+// beside it.
 #include "ui/draw3d.h"
 
 void ControlRectInDialog(HWND dialog, int id, RECT* rect, int metric) {

@@ -1,3 +1,5 @@
+// The dialog colour convention: light-gray backgrounds for the program's
+// dialogs.
 #include "ui/draw3d.h"
 
 BOOL GrayDialogColor(WPARAM hdc) {

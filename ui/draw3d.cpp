@@ -1,3 +1,5 @@
+// The light-gray three-dimensional look: bevelled frames, picture buttons and
+// bitmap blits.
 #include "ui/draw3d.h"
 
 // Frame picture size in the exercise modules.

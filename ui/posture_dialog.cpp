@@ -1,4 +1,5 @@
-#include "app/main_window.h"
+// POSTUREDLGPROC, the Ergonomics dialog and its posture chart.
+#include "common/main_handles.h"
 #include "ui/draw3d.h"
 #include "ui/minor_dialogs.h"
 

@@ -1,3 +1,4 @@
+// The replaced operator new and delete that count the heap allocations.
 #include "bench/support/counting_new.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// The installed backend: one slot, filled by the program's main or by a test.
 #include "platform/backend/backend.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The bounds on the user's idle time that a compositor's idle notices give.
 #include "platform/backend/idle_watches.h"
 
 #include <algorithm>

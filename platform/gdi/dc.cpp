@@ -1,3 +1,5 @@
+// The table of device contexts and the calls on their state: selected objects,
+// colours, modes, origins, clips, saved states.
 #include "platform/gdi/dc.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// The fontconfig answers kept on disk between runs, written as lines of text
+// and read back only while the files they came from are unchanged.
 #include "platform/gdi/font_matches.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,5 @@
+// A FreeType face at one pixel height, with the glyphs of each character
+// rendered once and kept.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H

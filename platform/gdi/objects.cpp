@@ -1,3 +1,5 @@
+// The one table of pens, brushes, fonts and bitmaps, with the reference counts
+// that keep a selected object alive.
 #include "platform/gdi/objects.h"
 
 #include <array>

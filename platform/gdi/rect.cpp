@@ -1,3 +1,5 @@
+// The rectangle helpers: SetRect, PtInRect, OffsetRect, InflateRect,
+// IntersectRect and the rest.
 #include <algorithm>
 
 #include "platform/gdi/gdi.h"

@@ -1,3 +1,5 @@
+// Regions as lists of non-overlapping rectangles: add, subtract, intersect,
+// bounds.
 #include "platform/gdi/region.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Enlarging pictures for screens of more device pixels per pixel, in whole
+// blocks or smoothly.
 #include "platform/gdi/resample.h"
 
 #include <algorithm>

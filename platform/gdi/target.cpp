@@ -1,3 +1,5 @@
+// Opening a drawing call's target (pixels, origin, clip) and the fills every
+// raster operation ends in.
 #include "platform/gdi/target.h"
 
 namespace gdi {

@@ -1,3 +1,5 @@
+// Breaking text into lines for DrawText: '&' prefixes, tabs, paragraphs and
+// word breaks.
 #include "platform/gdi/text_layout.h"
 
 namespace gdi {

@@ -1,3 +1,5 @@
+// The desktop autostart entries made from the system profile's run line:
+// written, kept up to date and removed.
 #include "platform/kernel/autostart.h"
 
 #include <dirent.h>

@@ -1,3 +1,4 @@
+// Answering --help and --version before the program needs a display.
 #include "platform/kernel/command_line.h"
 
 #include <cerrno>

@@ -1,3 +1,5 @@
+// Reading a resource container, with every offset, size and count checked, and
+// decoding its pictures, menus, accelerator tables and dialogs.
 #include "platform/kernel/container.h"
 
 #include <strings.h>

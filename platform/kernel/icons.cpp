@@ -1,3 +1,5 @@
+// LoadIcon and LoadCursor: pictures from a module's resources, one handle for
+// each one loaded.
 #include <map>
 #include <optional>
 #include <memory>

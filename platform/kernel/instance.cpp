@@ -1,3 +1,5 @@
+// The single-instance lock in the runtime folder or the user's cache folder,
+// and why it could not be taken.
 #include "platform/kernel/instance.h"
 
 #include <fcntl.h>

@@ -1,3 +1,5 @@
+// The registered resets of program-wide state, run in reverse order between
+// tests.
 #include "platform/kernel/layer_state.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// The clock format and the morning and afternoon texts of the desktop's locale,
+// for a system profile that does not name them.
 #include "platform/kernel/locale_intl.h"
 
 #include <langinfo.h>

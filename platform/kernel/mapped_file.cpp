@@ -1,3 +1,5 @@
+// Holding a file read-only: mapped when others own it, read whole when the user
+// may rewrite it in place.
 #include "platform/kernel/mapped_file.h"
 
 #include <fcntl.h>

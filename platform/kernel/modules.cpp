@@ -1,3 +1,5 @@
+// LoadLibrary, FreeLibrary and GetModuleFileName over the table of loaded
+// modules and the program's own container.
 #include "platform/kernel/modules.h"
 
 #include <unistd.h>

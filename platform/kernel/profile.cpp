@@ -1,3 +1,5 @@
+// The private and system profile calls: reads with their defaults, writes, and
+// updates of several keys at once.
 #include <strings.h>
 
 #include <algorithm>

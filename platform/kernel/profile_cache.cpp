@@ -1,3 +1,5 @@
+// Profile files held in memory for a burst of reads, and the writes of an
+// update replaced in one go.
 #include "platform/kernel/profile_cache.h"
 
 #include <sys/stat.h>

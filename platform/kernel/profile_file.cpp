@@ -1,3 +1,5 @@
+// A profile file line by line: sections and keys found without regard to case,
+// values set and erased in place.
 #include "platform/kernel/profile_file.h"
 
 #include <algorithm>

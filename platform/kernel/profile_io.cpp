@@ -1,3 +1,5 @@
+// Reading profile files, and replacing them whole through a temporary file
+// beside them.
 #include "platform/kernel/profile_io.h"
 
 #include <dirent.h>

@@ -1,3 +1,5 @@
+// Where the program's files go: beside the executable when the folder is the
+// user's own, else in the user's data folder.
 #include "platform/kernel/program_files.h"
 
 #include <sys/stat.h>

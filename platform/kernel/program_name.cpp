@@ -1,3 +1,5 @@
+// The program's title, read once from its resources, and the name made from it
+// for folders, lock and entries.
 #include "platform/kernel/program_name.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Letting the read-only pages of the executable leave the resident set while
+// the program rests.
 #include "platform/kernel/resident.h"
 
 #include <elf.h>

@@ -1,3 +1,5 @@
+// Finding a named resource of a module or of the program: pictures, menus,
+// accelerators, dialogs, and LoadString.
 #include <algorithm>
 #include <bit>
 #include <cctype>

@@ -1,3 +1,5 @@
+// The string calls: lstrcpy, lstrcat, lstrlen, lstrcmp, lstrcmpi, wsprintf and
+// its bounded form.
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>

@@ -1,3 +1,5 @@
+// The user's home, configuration, data and cache folders, and the icon theme's
+// name for the program's icon.
 #include "platform/kernel/user_dirs.h"
 
 #include <pwd.h>

@@ -1,3 +1,5 @@
+// Accelerator tables and TranslateAccelerator: a key with its shift state
+// matched against a table and sent as WM_COMMAND.
 #include "platform/user/accelerators.h"
 
 #include <vector>

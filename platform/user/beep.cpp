@@ -1,3 +1,4 @@
+// MessageBeep, which rings the desktop's bell.
 #include "platform/backend/backend.h"
 #include "platform/user/user.h"
 

@@ -1,3 +1,5 @@
+// DefWindowProc: what a window does with the messages its procedure leaves
+// (texts, system commands, menu keys, painting, erasing, colours).
 #include <algorithm>
 #include <cstring>
 

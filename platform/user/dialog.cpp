@@ -1,3 +1,5 @@
+// The dialog class: dialog windows made from templates in dialog units, their
+// font, and the default handling of their messages.
 #include "platform/user/dialog.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// DialogBox and DialogBoxParam: a modal dialog from a template among a module's
+// resources.
 #include "platform/kernel/resources.h"
 #include "platform/user/dialog.h"
 #include "platform/user/user.h"

@@ -1,3 +1,5 @@
+// The calls on a dialog's controls by id: texts, numbers, check and radio
+// buttons, messages.
 #include "platform/user/user.h"
 
 LRESULT SendDlgItemMessage(HWND dlg, int id, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -1,3 +1,4 @@
+// The modal loop of a dialog, and EndDialog.
 #include "platform/user/dialog.h"
 #include "platform/user/user.h"
 #include "platform/user/window.h"

@@ -1,3 +1,5 @@
+// Keyboard navigation in dialogs: Tab and arrow keys among the controls,
+// mnemonics, Enter and Escape.
 #include <cctype>
 #include <string>
 

@@ -1,3 +1,5 @@
+// The keyboard focus, the active window and the mouse capture, and what the
+// screen saver is told of the active window.
 #include "platform/user/focus.h"
 
 #include "platform/backend/backend.h"

@@ -1,3 +1,5 @@
+// Reading a help file into topics, headings, paragraphs and links (docs/help-
+// file.md).
 #include "platform/user/help_file.h"
 
 #include <algorithm>

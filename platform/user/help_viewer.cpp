@@ -1,3 +1,5 @@
+// The help viewer window WinHelp opens: a topic laid out and drawn, its links,
+// Back and Contents.
 #include "platform/user/help_viewer.h"
 
 #include <algorithm>

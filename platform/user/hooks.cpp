@@ -1,3 +1,5 @@
+// The keyboard and mouse hook chains, and whether the desktop's keys and
+// buttons elsewhere are watched.
 #include "platform/user/hooks.h"
 
 #include <algorithm>

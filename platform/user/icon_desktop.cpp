@@ -1,3 +1,5 @@
+// Icons and cursors as the desktop takes them: their pixels at each size and
+// scale, handed to the backend.
 #include <vector>
 
 #include "platform/backend/backend.h"

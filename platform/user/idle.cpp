@@ -1,3 +1,5 @@
+// The user's idle time, from the input the layer sees and what the desktop
+// tells of the rest.
 #include "platform/user/idle.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Desktop events turned into messages for the window they belong to, and into
+// hook calls.
 #include "platform/user/input.h"
 
 #include <array>

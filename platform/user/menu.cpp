@@ -1,3 +1,5 @@
+// Menu records: the menu bar, popups and the system menu, their items and
+// checks.
 #include "platform/user/menu.h"
 
 #include <cstring>

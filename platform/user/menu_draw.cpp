@@ -1,3 +1,5 @@
+// Laying out and drawing the menu bar and popup menus on a top-level window's
+// surface.
 #include "platform/user/menu_draw.h"
 
 #include <algorithm>

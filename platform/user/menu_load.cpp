@@ -1,3 +1,4 @@
+// Menus loaded from a module's resources, and the menu of a window's class.
 #include <vector>
 
 #include "platform/kernel/kernel.h"

@@ -1,3 +1,5 @@
+// The menu loop: a nested message loop while a menu is open, driven by mouse
+// and keys.
 #include "platform/user/menu_track.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// MessageBox: a small dialog of the layer's own with its icon, its text and its
+// buttons.
 #include <algorithm>
 #include <map>
 #include <string>

@@ -1,3 +1,5 @@
+// GetSystemMetrics: the fixed sizes of frames, captions, menus and scroll bars,
+// at the screen's scale.
 #include "platform/backend/backend.h"
 #include "platform/user/user.h"
 

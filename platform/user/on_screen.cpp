@@ -1,3 +1,5 @@
+// Windows kept on the screen when they are placed and when the screen changes
+// size.
 #include "platform/user/on_screen.h"
 
 #include <algorithm>

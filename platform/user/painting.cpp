@@ -1,3 +1,5 @@
+// Invalid regions, WM_PAINT and WM_ERASEBKGND, and presenting the damaged part
+// of a surface.
 #include "platform/user/painting.h"
 
 #include <malloc.h>

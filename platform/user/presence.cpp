@@ -1,3 +1,4 @@
+// The status item, the notices and the fullscreen look, passed to the backend.
 #include "platform/user/presence.h"
 
 #include <algorithm>

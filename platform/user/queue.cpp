@@ -1,3 +1,5 @@
+// The message queue: posted messages and the desktop's commands, GetMessage and
+// PostMessage, and the wait in the backend when nothing is due.
 #include "platform/user/queue.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// ShowWindow: shown, hidden, minimized and restored, on the layer's record and
+// on the desktop.
 #include "platform/backend/backend.h"
 #include "platform/user/focus.h"
 #include "platform/user/painting.h"

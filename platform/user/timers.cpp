@@ -1,3 +1,4 @@
+// Window timers: SetTimer, KillTimer, and the WM_TIMER that falls due next.
 #include "platform/user/timers.h"
 
 #include <algorithm>

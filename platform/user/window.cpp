@@ -1,3 +1,5 @@
+// The window records: creation, destruction, parents and children, rectangles,
+// texts, styles.
 #include "platform/user/window.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Registered window classes, looked up before the layer's built-in ones.
 #include <cctype>
 #include <map>
 #include <memory>

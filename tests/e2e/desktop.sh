@@ -16,7 +16,7 @@ x_displays_why() {
         [ -n "$pid" ] && [ ! -d "/proc/$pid" ] && stale=$((stale + 1))
     done
     echo "; it looks for an X display among :$1 to :$2 only, and every one is taken" \
-        "(by X servers, or $stale by lock files in /tmp of servers that are gone)"
+        "($stale of them by lock files in /tmp of X servers that are gone)"
 }
 
 desktop_stop() {

@@ -1,3 +1,5 @@
+// Driving dialogs and message boxes from inside their modal loops: the steps,
+// the input, and what the dialog shows.
 #include "support/modal_script.h"
 
 #include <gtest/gtest.h>

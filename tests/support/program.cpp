@@ -1,3 +1,5 @@
+// The whole program started on the headless backend in a folder of its own, and
+// its message loop in virtual time.
 #include "support/program.h"
 
 #include <cstdlib>

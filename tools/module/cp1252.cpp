@@ -1,3 +1,4 @@
+// UTF-8 texts turned into cp1252, and what cannot be.
 #include "cp1252.h"
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// Building a module from its source folder: the pictures drawn or read, the
+// script written, the container compiled.
 #include "module_build.h"
 
 #include <fstream>

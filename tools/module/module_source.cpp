@@ -1,3 +1,5 @@
+// Parsing module.txt: the frames, their pictures, instructions and times, with
+// the line of each fault.
 #include "module_source.h"
 
 #include <charconv>

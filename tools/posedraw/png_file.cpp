@@ -1,3 +1,4 @@
+// Writing a drawn picture as an 8-bit RGB or RGBA PNG file.
 #include "png_file.h"
 
 #include <png.h>

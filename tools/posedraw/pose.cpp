@@ -1,3 +1,4 @@
+// Poses: the joint angles by name, the neutral pose, and the poses between two.
 #include "pose.h"
 
 #include <array>

@@ -1,3 +1,5 @@
+// The picture and its anti-aliased shapes: circles, capsules and polygons
+// filled by signed distance.
 #include "raster.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Drawing one frame of a scene: the figure's parts back to front, props,
+// arrows, labels, then the colours reduced.
 #include "render.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Parsing a scene file: its settings and frames, each pose built from the one
+// before or from another frame.
 #include "scene.h"
 
 #include <charconv>

@@ -1,3 +1,5 @@
+// The seated figure's forward kinematics: joint positions and segment frames
+// from the joint angles.
 #include "skeleton.h"
 
 namespace posedraw {

@@ -1,3 +1,5 @@
+// Labels drawn in the desktop's sans-serif font through fontconfig and
+// FreeType.
 #include "text.h"
 
 #include <fontconfig/fontconfig.h>

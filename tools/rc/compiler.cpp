@@ -1,3 +1,5 @@
+// The resource script parser: dialogs, menus, accelerators, string tables and
+// pictures into a container.
 #include "tools/rc/compiler.h"
 
 #include <strings.h>

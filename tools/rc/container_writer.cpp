@@ -1,3 +1,5 @@
+// Resources in their stored form, the container's bytes, and the C++ source
+// that links it into a program.
 #include "tools/rc/container_writer.h"
 
 #include <zlib.h>

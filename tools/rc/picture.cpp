@@ -1,3 +1,5 @@
+// Reading PNG pictures and storing them at the depth a script names, with a
+// large picture beside where one exists.
 #include "tools/rc/picture.h"
 
 #include <png.h>

@@ -1,3 +1,5 @@
+// The resource script's tokens: comments, strings, numbers, and the
+// preprocessor with its includes and macros.
 #include "tools/rc/source.h"
 
 #include <cctype>

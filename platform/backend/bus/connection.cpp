@@ -1,3 +1,5 @@
+// Opening the shared session bus connection, serving it from the poll loop, and
+// opening it again after a break.
 #include "platform/backend/bus/connection.h"
 
 #include <systemd/sd-bus.h>

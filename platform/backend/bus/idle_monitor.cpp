@@ -1,3 +1,5 @@
+// GNOME Shell's idle monitor: the watches for each idle mark and for the user's
+// return, and their answers.
 #include "platform/backend/bus/idle_monitor.h"
 
 #include <systemd/sd-bus.h>

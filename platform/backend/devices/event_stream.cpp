@@ -1,3 +1,4 @@
+// Key and button moves taken from a device's stream of input events.
 #include "platform/backend/devices/event_stream.h"
 
 namespace devices {

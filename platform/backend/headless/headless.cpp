@@ -1,3 +1,5 @@
+// The headless backend: its virtual clocks, scripted input, windows kept in
+// memory, and the loops that run a test's messages.
 #include "platform/backend/headless/headless.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The compositor's idle notices on a connection of our own: one notice object
+// for each mark.
 #include "platform/backend/wayland/idle_notices.h"
 
 #include <poll.h>

@@ -1,3 +1,4 @@
+// Interning the window-manager atoms the backend uses, all in one round trip.
 #include "platform/backend/x11/atoms.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The X connection: opening it, the clocks, the screen, and the one poll loop
+// over X, the bus, the devices and the timer.
 #include <poll.h>
 
 #include <cerrno>

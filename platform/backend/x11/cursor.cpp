@@ -1,3 +1,4 @@
+// The layer's cursor images packed into two-colour X cursors.
 #include "platform/backend/x11/cursor.h"
 
 #include <algorithm>

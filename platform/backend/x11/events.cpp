@@ -1,3 +1,5 @@
+// X events turned into the layer's events: keys, buttons, motion, exposure,
+// focus and the show state.
 #include "platform/backend/x11/keymap.h"
 #include "platform/backend/x11/x11_backend.h"
 #include "platform/backend/x11/xlib.h"

@@ -1,3 +1,5 @@
+// The _MOTIF_WM_HINTS functions and decorations a window's description asks
+// for.
 #include "platform/backend/x11/frame_hints.h"
 
 namespace x11 {

@@ -1,3 +1,4 @@
+// Whether another program's window is fullscreen with the focus.
 #include <vector>
 
 #include "platform/backend/x11/x11_backend.h"

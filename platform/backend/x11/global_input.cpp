@@ -1,3 +1,5 @@
+// XInput2 raw key, button and motion events on the root window, selected only
+// while they are wanted.
 #include "platform/backend/x11/global_input.h"
 
 #include "platform/backend/x11/keymap.h"

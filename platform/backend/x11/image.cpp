@@ -1,3 +1,5 @@
+// A window's pixels in the visual's layout, put on the window with XPutImage or
+// through shared memory.
 #include "platform/backend/x11/image.h"
 
 #include <sys/ipc.h>

@@ -1,3 +1,4 @@
+// Keysyms to the layer's virtual keys, and the character a key types.
 #include "platform/backend/x11/keymap.h"
 
 #include <X11/keysym.h>

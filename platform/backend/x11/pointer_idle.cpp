@@ -1,3 +1,5 @@
+// The pointer's last move known without a wake-up for each one: raw motion
+// asked for again only after a rest.
 #include "platform/backend/x11/pointer_idle.h"
 
 #include <algorithm>

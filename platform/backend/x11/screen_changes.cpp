@@ -1,3 +1,5 @@
+// RandR's screen changes followed, so that Xlib's screen size and the layer's
+// windows keep up.
 #include "platform/backend/x11/screen_changes.h"
 
 namespace x11 {

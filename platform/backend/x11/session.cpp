@@ -1,3 +1,5 @@
+// The rules for the kind of session (X11 or Wayland) and whose input the
+// program can see there.
 #include "platform/backend/x11/session.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// The show-state machine's rules: what the window manager says and what the
+// layer asks, in; the requests to make, out.
 #include "platform/backend/x11/show_track.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The loop's next wake-up as a timer descriptor, armed only when it changes.
 #include "platform/backend/x11/wake_timer.h"
 
 #include <sys/timerfd.h>

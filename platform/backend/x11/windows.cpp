@@ -1,3 +1,5 @@
+// The backend's top-level windows: made, destroyed, titled, shown, activated,
+// given a cursor, and their pixels presented.
 #include <unistd.h>
 
 #include <algorithm>

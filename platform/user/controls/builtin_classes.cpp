@@ -1,3 +1,5 @@
+// The layer's built-in window classes (the controls and the dialog class),
+// found by lower-case name.
 #include <array>
 
 #include "platform/user/controls/controls.h"

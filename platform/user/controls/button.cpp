@@ -1,3 +1,5 @@
+// The button control: push, default push, check, radio and owner-drawn buttons,
+// drawn and driven by mouse and keyboard.
 #include <algorithm>
 #include <memory>
 

@@ -1,3 +1,5 @@
+// The combo box control: a drop-down list, or an edit over an open list, with
+// the list drawn in the owner's surface.
 #include <algorithm>
 #include <memory>
 

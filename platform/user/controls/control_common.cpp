@@ -1,3 +1,5 @@
+// What the controls share: notifying the parent, asking it for colours, the
+// control's font and line height, the border a control draws itself.
 #include <cctype>
 
 #include "platform/gdi/gdi.h"
@@ -46,6 +48,15 @@ bool IsClass(HWND hwnd, const char* lowerName) {
     for (; i < n.size() && lowerName[i]; ++i)
         if (std::tolower(static_cast<unsigned char>(n[i])) != lowerName[i]) return false;
     return i == n.size() && !lowerName[i];
+}
+
+bool AttachBordered(HWND hwnd, std::unique_ptr<BorderedData> data) {
+    Window* w = Find(hwnd);
+    if (!w) return false;
+    data->border = (w->style & WS_BORDER) != 0;
+    w->style &= ~WS_BORDER;
+    w->extra = std::move(data);
+    return true;
 }
 
 void FillSolid(HDC hdc, const RECT& rc, COLORREF c) {

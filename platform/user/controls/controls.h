@@ -2,11 +2,13 @@
 // look and the item lists of list and combo boxes. Not for the program.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/gdi/sys_colors.h"
 #include "platform/types.h"
+#include "platform/user/window.h"
 
 namespace user {
 
@@ -33,6 +35,13 @@ bool IsClass(HWND hwnd, const char* lowerName);
 // asked), redraw on a new text or when enabled or disabled.
 void PaintControl(HWND hwnd, void (*paint)(HWND, HDC));
 LRESULT ControlDefProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// List boxes and edits draw their border themselves, sunken inside the window,
+// so on WM_CREATE WS_BORDER moves from the style into their data.
+struct BorderedData : WindowExtra {
+    bool border = false;
+};
+// Gives the window its data on WM_CREATE; false when hwnd is no window.
+bool AttachBordered(HWND hwnd, std::unique_ptr<BorderedData> data);
 // A static frame paints only its border: what lies inside belongs to the parent.
 bool IsHollowFrame(HWND hwnd);
 

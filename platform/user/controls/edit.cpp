@@ -1,3 +1,5 @@
+// The edit control: one line of text with a caret and a selection, by keys and
+// mouse.
 #include <algorithm>
 #include <memory>
 
@@ -10,12 +12,11 @@ namespace user {
 
 namespace {
 
-struct EditData : WindowExtra {
+struct EditData : BorderedData {
     size_t caret = 0;
     size_t anchor = 0;  // the other end of the selection
     int scroll = 0;     // pixels of text hidden at the left
     size_t limit = 30000;
-    bool border = false;
     bool selecting = false;
 };
 
@@ -170,13 +171,8 @@ void SetSel(HWND hwnd, LPARAM lParam) {
 }  // namespace
 
 LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    Window* w = Find(hwnd);
-    if (!w) return 0;
     if (msg == WM_CREATE) {
-        auto d = std::make_unique<EditData>();
-        d->border = (w->style & WS_BORDER) != 0;
-        w->style &= ~WS_BORDER;
-        w->extra = std::move(d);
+        AttachBordered(hwnd, std::make_unique<EditData>());
         return 0;
     }
     EditData* d = Data(hwnd);

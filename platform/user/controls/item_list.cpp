@@ -1,3 +1,5 @@
+// The list of items behind list boxes and combo boxes: add, insert, delete, the
+// current item, find by prefix, scrolling.
 #include <algorithm>
 #include <cstring>
 #include <strings.h>

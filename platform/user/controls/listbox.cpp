@@ -1,3 +1,5 @@
+// The list box control: items, the current selection, the scroll bar, mouse,
+// wheel and keys.
 #include <algorithm>
 #include <memory>
 
@@ -10,9 +12,8 @@ namespace user {
 
 namespace {
 
-struct ListBoxData : WindowExtra {
+struct ListBoxData : BorderedData {
     ItemList list;
-    bool border = false;
     bool tracking = false;       // the mouse selects while held
     bool draggingThumb = false;
 };
@@ -206,11 +207,8 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!w) return 0;
     if (msg == WM_CREATE) {
         auto d = std::make_unique<ListBoxData>();
-        // The layer draws the border itself, as a sunken one inside the window.
-        d->border = (w->style & WS_BORDER) != 0;
-        w->style &= ~WS_BORDER;
         d->list.sorted = (w->style & LBS_SORT) != 0;
-        w->extra = std::move(d);
+        AttachBordered(hwnd, std::move(d));
         return 0;
     }
     ListBoxData* d = Data(hwnd);

@@ -1,3 +1,4 @@
+// The static control: left, centred and right text, frames and rectangles.
 #include "platform/gdi/gdi.h"
 #include "platform/user/controls/controls.h"
 #include "platform/user/user.h"

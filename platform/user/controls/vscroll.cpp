@@ -1,3 +1,5 @@
+// The vertical scroll bar of list boxes: its parts, its thumb and how it is
+// drawn.
 #include <algorithm>
 
 #include "platform/gdi/gdi.h"

@@ -1,3 +1,5 @@
+// The Keyboard Activity dialog on the headless desktop: its chart, labels and
+// figures from the ring, Refresh, Save as and their failures.
 #include <gtest/gtest.h>
 #include <unistd.h>
 

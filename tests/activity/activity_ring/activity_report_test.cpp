@@ -1,3 +1,5 @@
+// The activity report's text, its order newest first, and a failed save that
+// leaves the old report.
 #include <sys/resource.h>
 
 #include <csignal>

@@ -1,3 +1,5 @@
+// The activity ring: its start, its minutes in unsigned ticks, its wrap, and
+// the hooks that count into it.
 #include <vector>
 
 #include "ring_fixture.h"

@@ -1,3 +1,4 @@
+// The icon the main window offers the desktop, at the launcher's large sizes.
 #include <gtest/gtest.h>
 
 #include <vector>

@@ -1,3 +1,5 @@
+// The files beside the program, a folder whose path does not fit, and what a
+// second start says.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -7,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/file_beside_program.h"
+#include "common/file_beside_program.h"
 #include "app/main_window.h"
 #include "platform/kernel/modules.h"
 #include "platform/kernel/resources.h"

@@ -1,3 +1,5 @@
+// The settings file gone, unwritable or on a full disk while the program runs:
+// told, and nothing already stored lost.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>

@@ -1,3 +1,5 @@
+// Damaged and hostile exercise modules: each break plays to its end without a
+// crash, a hang or a leak.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 

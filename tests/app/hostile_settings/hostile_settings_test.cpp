@@ -1,3 +1,5 @@
+// Settings files of wrong and extreme values: the program starts with a sound
+// schedule and a working player.
 #include <gtest/gtest.h>
 
 #include <cstring>

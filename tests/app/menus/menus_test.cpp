@@ -1,3 +1,5 @@
+// The menu bar's items in order with their mnemonics, and the system menu's
+// three items of the program's.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,5 @@
+// The status item's icon, commands and checks, and the settings its checks
+// keep.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -1,3 +1,5 @@
+// Windows kept on a screen that changes size: moved as little as it takes, laid
+// out again now or at the next restore.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,5 @@
+// A break that waits for a pause in the typing, and the keys after a restore
+// held from the player.
 #include <gtest/gtest.h>
 
 #include <string>

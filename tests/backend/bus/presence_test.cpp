@@ -137,6 +137,29 @@ TEST_F(Bus, ANoticeWithdrawnBeforeTheServerAnsweredIsClosedWhenItDoes) {
     EXPECT_EQ(seen.closed, std::vector<uint32_t>{7});
 }
 
+// The notice changes (the break moved) while the server has not yet told its
+// id: one notice, replaced once the id comes, never a second one beside it.
+TEST_F(Bus, ANoticeShownAgainBeforeTheServerAnsweredReplacesItWhenItDoes) {
+    OwnServer();
+    seen.holdNotify = true;
+    P().ShowNotice(1, Notice());
+    ASSERT_TRUE(PumpUntil([&] { return seen.held != nullptr; }));
+    backend::Notice moved = Notice();
+    moved.summary = "Break at 10:31:00 am";
+    P().ShowNotice(1, moved);
+    Pump();
+    EXPECT_EQ(seen.notified.size(), 1u) << "sent again before the first answer";
+    seen.holdNotify = false;
+    sd_bus_reply_method_return(seen.held, "u", 7);
+    Settle();
+    ASSERT_EQ(seen.notified.size(), 2u);
+    EXPECT_EQ(seen.notified[1].replaces, 7u);
+    EXPECT_EQ(seen.notified[1].summary, "Break at 10:31:00 am");
+    P().WithdrawNotice(1);
+    PumpUntil([&] { return !seen.closed.empty(); });
+    EXPECT_EQ(seen.closed, std::vector<uint32_t>{7});
+}
+
 // A server busy starting answers after the call's usual timeout (here cut
 // to a second): the answer is still taken, and a notice no longer wanted by
 // then is closed.

@@ -1,3 +1,5 @@
+// Cursor images packed into X bitmaps: bit order, row padding, masks and
+// strides.
 #include <gtest/gtest.h>
 
 #include "platform/backend/x11/cursor.h"

@@ -1,3 +1,4 @@
+// The window manager's functions and decorations each window style asks for.
 #include "platform/backend/x11/frame_hints.h"
 
 #include <gtest/gtest.h>

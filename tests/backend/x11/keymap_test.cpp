@@ -1,3 +1,4 @@
+// Keysyms to virtual keys, and the character a key types.
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 

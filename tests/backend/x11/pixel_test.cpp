@@ -1,3 +1,4 @@
+// Pixels converted into the visual's channel masks.
 #include <gtest/gtest.h>
 
 #include "platform/backend/x11/image.h"

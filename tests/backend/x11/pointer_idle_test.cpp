@@ -1,3 +1,4 @@
+// The pointer's idle time with motion watched only now and then.
 #include <gtest/gtest.h>
 
 #include "platform/backend/x11/pointer_idle.h"

@@ -1,3 +1,4 @@
+// The kind of session, and whose keys the program sees in each.
 #include <gtest/gtest.h>
 
 #include "platform/backend/x11/session.h"

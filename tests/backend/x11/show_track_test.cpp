@@ -1,3 +1,5 @@
+// The show-state machine's rules as tables of what the desktop says and what
+// the backend must do.
 #include <gtest/gtest.h>
 
 #include <optional>

@@ -1,3 +1,5 @@
+// The Configure Exercises dialog: its rows, loops and frames, Default, Change
+// All, Cancel, and what it stores.
 #include <gtest/gtest.h>
 
 #include <algorithm>

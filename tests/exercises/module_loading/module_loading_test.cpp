@@ -1,3 +1,5 @@
+// Loading exercise modules: present, absent with a beep and relax.dll, none,
+// and again.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

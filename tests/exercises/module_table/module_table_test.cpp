@@ -1,3 +1,4 @@
+// The module table's running times and the parsing of a frame's parameter text.
 #include <gtest/gtest.h>
 
 #include <algorithm>

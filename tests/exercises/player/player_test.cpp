@@ -1,3 +1,5 @@
+// The exercise player through whole breaks: sequences, countdowns, the buttons
+// and keys, the timer's periods.
 #include <gtest/gtest.h>
 
 #include <filesystem>

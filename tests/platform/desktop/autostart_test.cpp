@@ -1,3 +1,5 @@
+// The autostart entries made from the run line: quoting, names, validation, and
+// foreign files left alone.
 #include "platform/kernel/autostart.h"
 #include "platform/kernel/program_files.h"
 

@@ -1,3 +1,5 @@
+// Where the program's files go: beside it, per user for a read-only or system-
+// wide folder, and stale temporaries removed.
 #include "platform/kernel/program_files.h"
 
 #include <pwd.h>

@@ -1,3 +1,5 @@
+// Radio, check and owner-drawn buttons in dialogs, and the simple combo box's
+// field.
 #include <string>
 
 #include "harness.h"

@@ -1,3 +1,5 @@
+// The controls' messages: class names, finding and sorting strings, inserting
+// and deleting items.
 #include <string>
 
 #include "harness.h"

@@ -1,3 +1,5 @@
+// Dialogs from templates: opening over their owner, focus, mouse and keyboard
+// on their controls, Tab and mnemonics.
 #include <cstdio>
 #include <string>
 

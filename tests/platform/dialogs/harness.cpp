@@ -1,3 +1,5 @@
+// The dialog test fixture: the script of steps run from inside the modal loop,
+// and the input it sends.
 #include "harness.h"
 
 std::vector<Command> commands;

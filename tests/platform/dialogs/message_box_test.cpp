@@ -1,3 +1,5 @@
+// Message boxes: answered by Enter, Escape and clicks, placed over their owner
+// or the screen.
 #include "harness.h"
 
 namespace {

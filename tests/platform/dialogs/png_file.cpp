@@ -1,3 +1,4 @@
+// Writing a test's pixels as a PNG file to look at.
 #include "png_file.h"
 
 #include <png.h>

@@ -1,3 +1,5 @@
+// The controls' pixels in the gray look, colours from WM_CTLCOLOR, and the
+// message box's icon.
 #include <cstdio>
 #include <cstdlib>
 #include <string>

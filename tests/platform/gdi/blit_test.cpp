@@ -1,3 +1,5 @@
+// BitBlt and StretchBlt: clips, sources outside their bitmap, overlapping
+// copies and refused calls.
 #include <gtest/gtest.h>
 
 #include <array>

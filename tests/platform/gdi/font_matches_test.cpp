@@ -1,3 +1,5 @@
+// The fontconfig answers kept on disk: read back the same, refused when
+// damaged, dropped when their files change.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -1,3 +1,5 @@
+// Stock objects, selection into memory contexts, reference counts and stale
+// handles.
 #include <gtest/gtest.h>
 
 #include "platform/gdi/surface.h"

@@ -1,3 +1,5 @@
+// Lines, rectangles and pixels drawn exactly, within clips, on surfaces and
+// monochrome bitmaps.
 #include <gtest/gtest.h>
 
 #include <functional>

@@ -1,3 +1,4 @@
+// The rectangle helpers at their edges.
 #include <gtest/gtest.h>
 
 #include "support/pixel_grid.h"

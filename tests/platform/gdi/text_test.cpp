@@ -1,3 +1,4 @@
+// Text metrics, extents, TextOut's background and DrawText's wrapping.
 #include <gtest/gtest.h>
 
 #include <cstring>

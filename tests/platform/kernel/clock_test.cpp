@@ -1,3 +1,4 @@
+// The local time of day across days and summer time, and the zone's offset.
 #include <gtest/gtest.h>
 
 #include <time.h>

@@ -1,3 +1,4 @@
+// --help and --version answered before a display is needed.
 #include "platform/kernel/command_line.h"
 
 #include <cstdio>

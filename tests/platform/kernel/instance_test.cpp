@@ -1,3 +1,5 @@
+// The single-instance lock: a running copy seen, a crashed one not, a private
+// file, its fallback folder.
 #include "platform/kernel/instance.h"
 
 #include <signal.h>

@@ -1,3 +1,5 @@
+// The clock format and the morning and afternoon texts read from the desktop's
+// locale.
 #include "platform/kernel/locale_intl.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// A writer killed in the middle of a save leaves a complete profile file.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>

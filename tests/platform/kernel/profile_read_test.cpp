@@ -1,3 +1,5 @@
+// Reading profiles: rules over a table of files, unreadable files, room,
+// defaults.
 #include <sys/stat.h>
 
 #include <climits>

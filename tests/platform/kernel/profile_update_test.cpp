@@ -1,3 +1,5 @@
+// Profile updates: held writes in one replace, nesting, failures, and reads
+// that open a file once.
 #include <sys/wait.h>
 #include <unistd.h>
 

@@ -1,3 +1,5 @@
+// Writing profiles: only the lines that change, first-run files, permissions
+// kept, read-only folders.
 #include <sys/stat.h>
 #include <unistd.h>
 

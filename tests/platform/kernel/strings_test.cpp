@@ -1,3 +1,4 @@
+// wsprintf in its bounded forms and the lstr calls.
 #include <cstring>
 
 #include "platform/kernel/kernel.h"

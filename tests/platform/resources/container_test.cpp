@@ -1,3 +1,5 @@
+// The fixture module's dialog template, menu tree and accelerator table, and
+// resources that are not there.
 #include <algorithm>
 #include <fstream>
 #include <iterator>

@@ -1,3 +1,5 @@
+// Pictures in containers at their stored depths, shared icons and cursors, and
+// the import of PNG pictures.
 #include <vector>
 
 #include "platform/kernel/resources.h"

@@ -1,3 +1,5 @@
+// Loading modules: frame counts and strings, LoadString's room, reference
+// counts, file names.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// The hook chains called newest first for input anywhere on the desktop.
 #include <gtest/gtest.h>
 
 #include <vector>

@@ -1,3 +1,5 @@
+// Sending and posting messages, their order in the loop, the quit message, keys
+// and characters.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,5 @@
+// Timers over a virtual hour, changed and killed, a full table, and the tick
+// count's wrap.
 #include <gtest/gtest.h>
 
 #include <vector>

@@ -1,3 +1,5 @@
+// Window geometry, show states on the desktop, a minimize by the desktop, and
+// stale handles.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// Accelerator keys from a script, and the cases that translate nothing.
 #include "platform/user/accelerators.h"
 #include "platform/windowing/desk.h"
 

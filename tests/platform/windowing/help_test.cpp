@@ -1,3 +1,5 @@
+// The help viewer: the index, links by mouse and keys, scrolling, Back and
+// Contents, layout.
 #include <fcntl.h>
 #include <sys/stat.h>
 

@@ -1,3 +1,5 @@
+// Mouse and keys routed to windows: the window under the pointer, capture,
+// disabled windows, the focus.
 #include "platform/windowing/desk.h"
 
 namespace {

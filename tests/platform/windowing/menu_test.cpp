@@ -1,3 +1,5 @@
+// The menu bar and popups by mouse and keys: drawing, commands sent, closing
+// and what it restores.
 #include <functional>
 
 #include "platform/user/menu.h"

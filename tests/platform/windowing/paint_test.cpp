@@ -1,3 +1,5 @@
+// Invalid regions, erasing, the order of paints, children clipped out of their
+// parent, the menu bar outside the client area.
 #include "platform/gdi/surface.h"
 #include "platform/windowing/desk.h"
 

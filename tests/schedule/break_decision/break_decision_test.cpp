@@ -1,3 +1,5 @@
+// The break decisions as tables of records, clocks and inputs: due, announced,
+// held, missed, away, the clock set.
 #include <gtest/gtest.h>
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// The next break in each schedule mode, the break-time list, the captions and
+// the clock texts.
 #include <gtest/gtest.h>
 
 #include <locale.h>

@@ -1,3 +1,5 @@
+// The Settings dialog: its defaults, the break-time list and its limits, the
+// sets, OK and Cancel.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "common/main_handles.h"
 #include "exercises/configure_dialog.h"
 #include "exercises/modules.h"
 #include "resources/settings.h"

@@ -1,3 +1,5 @@
+// Loading and writing the settings file: defaults, stored values as sixteen
+// bits, odd intervals, one open a load.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -11,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "app/file_beside_program.h"
+#include "common/file_beside_program.h"
 #include "exercises/modules.h"
 #include "platform/platform.h"
 #include "schedule/schedule.h"

@@ -1,3 +1,5 @@
+// The resource compiler: errors named with file and line, includes, macros,
+// expressions and the tool's exit.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <unistd.h>

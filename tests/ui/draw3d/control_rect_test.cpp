@@ -1,3 +1,4 @@
+// A control's rectangle moved into its dialog's client area.
 #include <gtest/gtest.h>
 
 #include "platform/backend/headless/headless.h"

@@ -1,3 +1,5 @@
+// The three-dimensional look's pixels: frames, picture buttons and bitmap
+// blits, leaving no object behind.
 #include <gtest/gtest.h>
 
 #include <vector>

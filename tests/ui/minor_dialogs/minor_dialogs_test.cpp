@@ -1,3 +1,4 @@
+// The About and Ergonomics dialogs: their answers and what they draw.
 #include <gtest/gtest.h>
 
 #include <set>

@@ -1,4 +1,6 @@
-#include "app/text_fields.h"
+// Reading the comma- and colon-separated texts of the settings, the clock and
+// the exercise modules.
+#include "common/text_fields.h"
 
 #include <cstring>
 
