@@ -59,7 +59,7 @@ public:
     SurfaceDc(Window& top, const RECT& clip) : hdc_(gdi::CreateSurfaceDC(top.surface, POINT{0, 0}, gdi::Region(clip))) {
         SelectObject(hdc_, GetStockObject(SYSTEM_FONT));
         SetBkMode(hdc_, TRANSPARENT);
-        top.damage.Add(clip);
+        AddDamage(top, clip);
     }
     ~SurfaceDc() { gdi::DeleteSurfaceDC(hdc_); }
     SurfaceDc(const SurfaceDc&) = delete;

@@ -56,7 +56,7 @@ void SaveUnder(Window& top, Level& lv) {
 void RestoreUnder(Window& top, const Level& lv) {
     if (top.surface.pixels.empty()) return;
     top.surface.RestoreUnder(lv.saved, lv.under);
-    top.damage.Add(lv.saved);
+    AddDamage(top, lv.saved);
 }
 
 void Redraw(Tracker& t, size_t level) {

@@ -63,13 +63,29 @@ void EnsureSurface(Window& top) {
     DrawBar(top, -1);
 }
 
-void MarkDamaged(Window& top, const RECT& r) {
+// Set when a window's invalid region or damage grows or a window comes into
+// view, cleared by a look through the windows that finds nothing to paint or
+// show: a turn of the loop while the user types elsewhere then reads no
+// window at all.
+static bool mayPaint = true;
+static bool mayPresent = true;
+static const kv::StateReset paintFlagsReset([] { mayPaint = mayPresent = true; });
+
+void NotePaintDue() { mayPaint = true; }
+
+void AddDamage(Window& top, const RECT& r) {
     top.damage.Add(r);
+    mayPresent = true;
+}
+
+void MarkDamaged(Window& top, const RECT& r) {
+    AddDamage(top, r);
     MenuNoteDrawn(top, r);
 }
 
 void InvalidateWhole(Window& w, bool erase, bool children) {
     w.invalid.Add(ClientRect(w));
+    NotePaintDue();
     w.erase = w.erase || erase;
     if (!children) return;
     for (HWND c : w.children)
@@ -77,6 +93,8 @@ void InvalidateWhole(Window& w, bool erase, bool children) {
 }
 
 void PresentDamage() {
+    if (!mayPresent) return;
+    mayPresent = false;
     Windows().ForEach([](uint32_t h, const Window& cw) {
         Window& w = const_cast<Window&>(cw);
         if (w.IsChild() || w.damage.Empty()) return;
@@ -93,12 +111,15 @@ void PresentDamage() {
 }
 
 bool TakePaint(MSG* msg) {
+    if (!mayPaint) return false;
     bool found = false;
     Windows().ForEach([&](uint32_t h, const Window& w) {
         if (found || w.invalid.Empty() || !ReallyVisible(w)) return;
         *msg = MSG{HandleFromValue<HWND>(h), WM_PAINT, 0, 0, 0, {0, 0}};
         found = true;
     });
+    // What is left to paint is out of view until a show or restore.
+    mayPaint = found;
     return found;
 }
 
@@ -120,6 +141,7 @@ void SettleIfQuiet(std::optional<uint64_t> nextTimerInMs) {
 
 void SetIconicFromDesktop(Window& w, bool iconic) {
     w.iconic = iconic;
+    NotePaintDue();
     if (iconic) {
         // The largest saving of a program minimized all day: no pixels kept.
         w.surface.Release();
@@ -194,6 +216,7 @@ void InvalidateRect(HWND hwnd, const RECT* rc, BOOL erase) {
     RECT c = user::ClientRect(*w);
     RECT r = rc ? gdi::RectIntersect(*rc, c) : c;
     w->invalid.Add(r);
+    user::NotePaintDue();
     if (erase) w->erase = true;
 }
 

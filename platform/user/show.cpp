@@ -34,6 +34,7 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     w = Find(hwnd);
     if (!w) return wasVisible;
     w->visible = visible;
+    user::NotePaintDue();
 
     if (w->IsChild()) {
         if (visible)

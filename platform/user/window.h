@@ -106,6 +106,12 @@ bool IconPixelsAsDrawn(HICON icon, std::vector<uint32_t>& argb, int& width, int&
 void InvalidateWhole(Window& w, bool erase, bool children);
 void PresentDamage();
 void MarkDamaged(Window& top, const RECT& surfaceRect);
+// Said after a window's invalid region grew or a window may have come into
+// view (shown, restored).
+void NotePaintDue();
+// The one way a rectangle joins a top-level window's damage, so that a loop
+// turn knows whether any window has some.
+void AddDamage(Window& top, const RECT& surfaceRect);
 
 // The window procedure of a window, through the layer's notification of
 // activation and focus.
