@@ -67,9 +67,14 @@ HINSTANCE Fault(uintptr_t code) { return HandleFromValue<HINSTANCE>(code); }
 
 std::string ExecutablePath() {
     if (!ExecutablePathOverride().empty()) return ExecutablePathOverride();
-    char buf[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+    // Read once: the start asks dozens of times, and a file replaced on disk
+    // later (an upgrade) reads back with " (deleted)" after its name.
+    static const std::string path = [] {
+        char buf[PATH_MAX];
+        const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+        return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
+    }();
+    return path;
 }
 
 void SetExecutablePath(const std::string& path) { ExecutablePathOverride() = path; }
