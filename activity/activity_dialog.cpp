@@ -5,8 +5,8 @@
 #include <initializer_list>
 
 #include "activity/activity_ring.h"
-#include "app/file_beside_program.h"
-#include "app/not_saved.h"
+#include "common/file_beside_program.h"
+#include "common/not_saved.h"
 #include "resources/settings.h"
 #include "ui/draw3d.h"
 

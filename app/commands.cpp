@@ -4,7 +4,6 @@
 
 #include "activity/activity_dialog.h"
 #include "app/main_window.h"
-#include "app/not_saved.h"
 #include "app/status_item.h"
 #include "exercises/player.h"
 #include "exercises/user_modules.h"
@@ -12,9 +11,6 @@
 #include "settings/settings_dialog.h"
 #include "settings/settings_file.h"
 #include "ui/minor_dialogs.h"
-
-int16_t modalOpen = 0;
-static const kv::StateReset reset(modalOpen);
 
 static void RunDialog(HWND hwnd, const char* name, DLGPROC proc) {
     modalOpen = 1;

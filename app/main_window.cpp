@@ -5,24 +5,20 @@
 #include "activity/activity_ring.h"
 #include "app/commands.h"
 #include "app/status_item.h"
-#include "schedule/typing_pause.h"
 #include "exercises/modules.h"
 #include "exercises/player.h"
 #include "exercises/user_modules.h"
 #include "schedule/schedule.h"
+#include "schedule/typing_pause.h"
 #include "settings/settings_file.h"
 #include "ui/draw3d.h"
 
-HINSTANCE hInst = nullptr;
-HWND hwndMain = nullptr;
 HMENU hMenuMain = nullptr;
 char helpPath[kPathRoom] = "";
 HBRUSH hbrControl = nullptr;
 HWND hwndButtons[8] = {};
-RECT rcText{}, rcTextFrame{}, rcPicture{}, rcPictureFrame{}, rcStatus{};
 int16_t iconAnimId = 250;
-static const kv::StateReset reset(hInst, hwndMain, hMenuMain, helpPath, hbrControl, hwndButtons, rcText, rcTextFrame,
-                                  rcPicture, rcPictureFrame, rcStatus, iconAnimId);
+static const kv::StateReset reset(hMenuMain, helpPath, hbrControl, hwndButtons, iconAnimId);
 
 Placement MainWindowPlacement() {
     const int cxScreen = GetSystemMetrics(SM_CXSCREEN), cyScreen = GetSystemMetrics(SM_CYSCREEN);
@@ -32,12 +28,6 @@ Placement MainWindowPlacement() {
     p.height = (3 * (cyScreen + 2 * GetSystemMetrics(SM_CYDLGFRAME))) / 4 + 26;
     p.y = (cyScreen - p.height) / 2;
     return p;
-}
-
-bool StartTimerOrWarn(HWND hwnd, UINT id, UINT period) {
-    if (SetTimer(hwnd, id, period, nullptr)) return true;
-    MessageBox(hwnd, "Too many clocks or timers!", "Kestravoln", MB_ICONEXCLAMATION);
-    return false;
 }
 
 static void InstallHooks() {
@@ -69,9 +59,10 @@ static RECT PlayerButtonRect(int i, int R, int B, int th) {
 static void CreatePlayerButtons(HWND hwnd, int R, int B, int th) {
     for (int i = 1; i <= 7; ++i) {
         const RECT r = PlayerButtonRect(i, R, B, th);
+        const auto id = static_cast<uintptr_t>(IDM_TOSTART - 1 + i);
         hwndButtons[i] = CreateWindow("button", nullptr, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, r.left, r.top,
-                                      r.right - r.left, r.bottom - r.top, hwnd,
-                                      HandleFromValue<HMENU>(static_cast<uintptr_t>(100 + i)), hInst, nullptr);
+                                      r.right - r.left, r.bottom - r.top, hwnd, HandleFromValue<HMENU>(id), hInst,
+                                      nullptr);
     }
 }
 

@@ -4,7 +4,6 @@
 
 #include "app/commands.h"
 #include "app/main_window.h"
-#include "app/not_saved.h"
 #include "schedule/schedule.h"
 #include "settings/settings_file.h"
 

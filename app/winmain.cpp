@@ -3,7 +3,7 @@
 
 #include "activity/activity_ring.h"
 #include "app/commands.h"
-#include "app/file_beside_program.h"
+#include "common/file_beside_program.h"
 #include "app/main_window.h"
 #include "app/status_item.h"
 #include "schedule/typing_pause.h"

@@ -2,13 +2,12 @@
 // module with a preview of each frame.
 #include "exercises/configure_dialog.h"
 
-#include "app/commands.h"
-#include "app/main_window.h"
-#include "app/not_saved.h"
-#include "app/text_fields.h"
+#include "common/main_handles.h"
+#include "common/text_fields.h"
 #include "exercises/modules.h"
 #include "exercises/player.h"
 #include "exercises/user_modules.h"
+#include "resources/command_ids.h"
 #include "resources/settings.h"
 #include "settings/settings_file.h"
 #include "ui/combo_lists.h"

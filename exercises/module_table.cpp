@@ -1,6 +1,6 @@
 // The module table of the twelve modules with their countdowns, and reading a
 // frame's count and step parameters from a module's texts.
-#include "app/text_fields.h"
+#include "common/text_fields.h"
 #include "exercises/modules.h"
 #include "exercises/player.h"
 #include "exercises/user_modules.h"

@@ -4,9 +4,9 @@
 
 #include <iterator>
 
-#include "app/commands.h"
-#include "app/main_window.h"
+#include "common/main_handles.h"
 #include "exercises/modules.h"
+#include "resources/command_ids.h"
 #include "schedule/schedule.h"
 #include "settings/settings_file.h"
 #include "ui/draw3d.h"

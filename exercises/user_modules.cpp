@@ -5,9 +5,9 @@
 #include <deque>
 #include <set>
 
-#include "app/commands.h"
-#include "app/main_window.h"
+#include "common/main_handles.h"
 #include "exercises/module_check.h"
+#include "resources/command_ids.h"
 #include "settings/settings_file.h"
 
 // LoadLibrary's answer for a file that is not there (or not a regular file).

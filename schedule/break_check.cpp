@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "activity/activity_ring.h"
-#include "app/commands.h"
+#include "resources/command_ids.h"
 #include "schedule/schedule.h"
 #include "schedule/typing_pause.h"
 #include "settings/settings_file.h"

@@ -2,9 +2,9 @@
 // clock texts.
 #include "schedule/schedule.h"
 
-#include "app/commands.h"
-#include "app/main_window.h"
-#include "app/text_fields.h"
+#include "common/main_handles.h"
+#include "common/text_fields.h"
+#include "resources/command_ids.h"
 #include "settings/settings_file.h"
 
 BreakEntry breakList[kBreakCapacity];

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/platform.h"
+#include "resources/settings.h"
 #include "schedule/break_decision.h"
 
 constexpr int kSequenceRoom = 12;
@@ -19,9 +20,10 @@ struct BreakEntry {
     int16_t seqCount;
 };
 
-constexpr int16_t MODE_COUNTDOWN_NOW = 158;
-constexpr int16_t MODE_SPECIFIC_TIMES = 160;
-constexpr int16_t MODE_ON_THE_HOUR = 162;
+// Each mode is the id of the Settings dialog's radio button that chooses it.
+constexpr int16_t MODE_COUNTDOWN_NOW = SET_COUNTDOWNNOW;
+constexpr int16_t MODE_SPECIFIC_TIMES = SET_SPECIFIC;
+constexpr int16_t MODE_ON_THE_HOUR = SET_ONTHEHOUR;
 
 constexpr int kBreakCapacity = 24;
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/main_window.h"
+#include "common/main_handles.h"
 #include "schedule/schedule.h"
 
 int16_t playerInputHeld = 0;

@@ -2,8 +2,8 @@
 // setting asks.
 #include <cstring>
 
-#include "app/file_beside_program.h"
-#include "app/text_fields.h"
+#include "common/file_beside_program.h"
+#include "common/text_fields.h"
 #include "platform/platform.h"
 #include "settings/settings_file.h"
 

@@ -6,12 +6,12 @@
 #include <initializer_list>
 #include <iterator>
 
-#include "app/commands.h"
-#include "app/main_window.h"
-#include "app/not_saved.h"
-#include "app/text_fields.h"
+#include "common/main_handles.h"
+#include "common/not_saved.h"
+#include "common/text_fields.h"
 #include "exercises/configure_dialog.h"
 #include "exercises/modules.h"
+#include "resources/command_ids.h"
 #include "resources/settings.h"
 #include "schedule/schedule.h"
 #include "settings/settings_file.h"

@@ -4,11 +4,12 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/commands.h"
-#include "app/text_fields.h"
+#include "common/not_saved.h"
+#include "common/text_fields.h"
 #include "exercises/modules.h"
 #include "exercises/user_modules.h"
 #include "platform/platform.h"
+#include "resources/command_ids.h"
 #include "schedule/schedule.h"
 
 int16_t eHour = 2;
@@ -145,4 +146,9 @@ bool WriteIntSetting(const char* key, int16_t value) {
     char text[8];
     wsprintf(text, "%d", value);
     return WritePrivateProfileString(kSettingsSection, key, text, iniPath) != FALSE;
+}
+
+void TellSettingsNotSaved(HWND owner) {
+    // A system-wide install writes each user's copy in the user's folder.
+    TellNotSaved(owner, "The settings", kv::ResolveProgramFile(iniPath, true));
 }

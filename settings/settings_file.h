@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/file_beside_program.h"
+#include "common/file_beside_program.h"
 #include "schedule/schedule.h"
 
 extern int16_t eHour;
@@ -43,3 +43,6 @@ constexpr int kSequenceTextRoom = kSequenceRoom * 7;
 void FormatSequence(char* text, size_t room, const int16_t* ids, int count);
 // False when the write failed (inside a profile update: when it cannot be held).
 bool WriteIntSetting(const char* key, int16_t value);
+// Tells over owner that the settings file was not written, named where the
+// writes went.
+void TellSettingsNotSaved(HWND owner);

@@ -1,5 +1,5 @@
 // POSTUREDLGPROC, the Ergonomics dialog and its posture chart.
-#include "app/main_window.h"
+#include "common/main_handles.h"
 #include "ui/draw3d.h"
 #include "ui/minor_dialogs.h"
 

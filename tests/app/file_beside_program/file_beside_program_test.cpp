@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/file_beside_program.h"
+#include "common/file_beside_program.h"
 #include "app/main_window.h"
 #include "platform/kernel/modules.h"
 #include "platform/kernel/resources.h"

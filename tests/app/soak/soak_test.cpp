@@ -11,6 +11,7 @@
 
 #include "activity/activity_ring.h"
 #include "app/commands.h"
+#include "common/main_handles.h"
 #include "exercises/player.h"
 #include "platform/gdi/surface.h"
 #include "platform/kernel/modules.h"

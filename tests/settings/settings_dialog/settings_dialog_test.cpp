@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "common/main_handles.h"
 #include "exercises/configure_dialog.h"
 #include "exercises/modules.h"
 #include "resources/settings.h"

@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "app/file_beside_program.h"
+#include "common/file_beside_program.h"
 #include "exercises/modules.h"
 #include "platform/platform.h"
 #include "schedule/schedule.h"

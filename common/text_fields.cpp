@@ -1,6 +1,6 @@
 // Reading the comma- and colon-separated texts of the settings, the clock and
 // the exercise modules.
-#include "app/text_fields.h"
+#include "common/text_fields.h"
 
 #include <cstring>
 

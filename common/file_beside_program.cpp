@@ -1,7 +1,7 @@
 // The paths of the settings and help files beside the executable.
-#include "app/file_beside_program.h"
+#include "common/file_beside_program.h"
 
-#include "app/main_window.h"
+#include "common/main_handles.h"
 
 bool ReplaceFileName(char* dest, int n, const char* name) {
     int k = n;

@@ -7,5 +7,3 @@
 
 // "<what> could not be saved in <path>." in a message box over owner.
 void TellNotSaved(HWND owner, const char* what, const std::string& path);
-// The same for the settings file, named where the writes went.
-void TellSettingsNotSaved(HWND owner);
