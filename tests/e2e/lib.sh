@@ -206,6 +206,19 @@ program_folder() {
     export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_RUNTIME_DIR=$home
 }
 
+# user_home DIR: a home at DIR/home for a user who cannot write where root
+# can: run as root, nobody. Sets home, and as_user, the command that runs as
+# that user (empty when not root).
+user_home() {
+    home=$1/home
+    mkdir -p "$home"
+    as_user=()
+    if [ "$(id -u)" -eq 0 ]; then
+        chown nobody:nogroup "$home"
+        as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+    fi
+}
+
 # open_dialog MNEMONIC: the File menu's item by keyboard, in the main window
 # $win of program_start; prints the new window's id (the program's windows
 # other than the main one).

@@ -21,13 +21,7 @@ expect "command link" "$(readlink "$prefix/bin/kestravoln")" "../lib/kestravoln/
 chmod -R a-w "$dir"
 
 # Root writes anywhere, so the program runs as a user who cannot.
-home=$tmp/home
-mkdir -p "$home"
-as_user=()
-if [ "$(id -u)" -eq 0 ]; then
-    chown nobody:nogroup "$home"
-    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-fi
+user_home "$tmp"
 ini=$home/data/kestravoln/kestravo.ini
 autostart=$home/config/autostart
 

@@ -19,13 +19,7 @@ example=$prefix/share/doc/kestravoln/examples/my-neck
 [ -x "$prefix/bin/kestravoln" ] || skip "the program is not built yet"
 
 # A normal user: root runs everything as nobody, in a home of its own.
-home=$tmp/home
-mkdir -p "$home"
-as_user=()
-if [ "$(id -u)" -eq 0 ]; then
-    chown nobody:nogroup "$home"
-    as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-fi
+user_home "$tmp"
 as_user+=(env -u XDG_RUNTIME_DIR HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data")
 user() { "${as_user[@]}" "$@"; }
 modules=$home/data/kestravoln/modules

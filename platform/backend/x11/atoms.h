@@ -19,6 +19,7 @@ struct Atoms {
     Atom netWmStateAbove;
     Atom netWmStateDemandsAttention;
     Atom netWmStateFocused;
+    Atom netWmStateFullscreen;
     Atom netWmWindowType;
     Atom netWmWindowTypeDialog;
     Atom netWmWindowTypeNormal;

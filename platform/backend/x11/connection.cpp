@@ -10,6 +10,7 @@
 #include <span>
 
 #include "platform/backend/x11/session.h"
+#include "platform/backend/x11/wm_io.h"
 #include "platform/backend/x11/x11.h"
 #include "platform/backend/x11/modules.h"
 #include "platform/backend/x11/x11_backend.h"
@@ -228,6 +229,6 @@ std::optional<backend::Event> X11Backend::Wait(std::optional<uint64_t> deadlineM
     }
 }
 
-bool X11Backend::WindowManagerRunning() { return !ReadLongs(root_, atoms_.netSupportingWmCheck, XA_WINDOW, 1).empty(); }
+bool X11Backend::WindowManagerRunning() { return !ReadLongs(dpy_, root_, atoms_.netSupportingWmCheck, XA_WINDOW, 1).empty(); }
 
 }  // namespace x11

@@ -1,6 +1,7 @@
 // Whether another program's window is fullscreen with the focus.
 #include <vector>
 
+#include "platform/backend/x11/wm_io.h"
 #include "platform/backend/x11/x11_backend.h"
 #include "platform/backend/x11/xlib.h"
 
@@ -8,11 +9,10 @@ namespace x11 {
 
 // Asked only while a break is due, so two round trips are no idle cost.
 bool X11Backend::OtherWindowFullscreen() {
-    const std::vector<unsigned long> active = ReadLongs(root_, atoms_.netActiveWindow, XA_WINDOW, 1);
+    const std::vector<unsigned long> active = ReadLongs(dpy_, root_, atoms_.netActiveWindow, XA_WINDOW, 1);
     if (active.empty() || active[0] == kNone || FindX(active[0])) return false;
-    static const Atom fullscreen = XInternAtom(dpy_, "_NET_WM_STATE_FULLSCREEN", False);
-    for (Atom state : ReadLongs(active[0], atoms_.netWmState, XA_ATOM, 64))
-        if (state == fullscreen) return true;
+    for (Atom state : ReadLongs(dpy_, active[0], atoms_.netWmState, XA_ATOM, 64))
+        if (state == atoms_.netWmStateFullscreen) return true;
     return false;
 }
 

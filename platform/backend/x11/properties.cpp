@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/backend/x11/frame_hints.h"
+#include "platform/backend/x11/wm_io.h"
 #include "platform/backend/x11/x11_backend.h"
 #include "platform/backend/x11/xlib.h"
 
@@ -98,42 +99,13 @@ Time X11Backend::ServerTime() {
 }
 
 void X11Backend::SendActiveWindowMessage(const WindowRecord& w, Time time) {
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = w.xid;
-    e.xclient.message_type = atoms_.netActiveWindow;
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = 1;  // from an application
-    e.xclient.data.l[1] = static_cast<long>(time);
-    XSendEvent(dpy_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    // 1: from an application
+    SendRootMessage(dpy_, root_, w.xid, atoms_.netActiveWindow, {1, static_cast<long>(time)});
 }
 
 void X11Backend::SendStateMessage(const WindowRecord& w, bool add, Atom state) {
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = w.xid;
-    e.xclient.message_type = atoms_.netWmState;
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = add ? 1 : 0;
-    e.xclient.data.l[1] = static_cast<long>(state);
-    e.xclient.data.l[3] = 1;  // from an application
-    XSendEvent(dpy_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-}
-
-// A list property of 32-bit items (atoms, windows, numbers), empty when it
-// is absent or of another type.
-std::vector<unsigned long> X11Backend::ReadLongs(Window w, Atom property, Atom type, long maxItems) {
-    Atom actual = kNone;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    std::vector<unsigned long> out;
-    if (XGetWindowProperty(dpy_, w, property, 0, maxItems, False, type, &actual, &format, &count, &after, &data) ==
-            Success &&
-        actual == type && format == 32 && data)
-        out.assign(reinterpret_cast<unsigned long*>(data), reinterpret_cast<unsigned long*>(data) + count);
-    if (data) XFree(data);
-    return out;
+    // add or remove, the state, no second one, from an application
+    SendRootMessage(dpy_, root_, w.xid, atoms_.netWmState, {add ? 1 : 0, static_cast<long>(state), 0, 1});
 }
 
 void X11Backend::SetIcon(backend::WindowId id, std::span<const backend::PixelView> sizes) {

@@ -3,6 +3,7 @@
 // requests it returns are made here, as they come.
 #include <algorithm>
 
+#include "platform/backend/x11/wm_io.h"
 #include "platform/backend/x11/x11_backend.h"
 #include "platform/backend/x11/xlib.h"
 
@@ -19,8 +20,8 @@ bool Lists(const std::vector<unsigned long>& items, Atom atom) {
 }  // namespace
 
 DesktopWord X11Backend::ReadWord(const WindowRecord& w) {
-    const std::vector<unsigned long> wmState = ReadLongs(w.xid, atoms_.wmState, atoms_.wmState, 2);
-    const std::vector<unsigned long> states = ReadLongs(w.xid, atoms_.netWmState, XA_ATOM, 64);
+    const std::vector<unsigned long> wmState = ReadLongs(dpy_, w.xid, atoms_.wmState, atoms_.wmState, 2);
+    const std::vector<unsigned long> states = ReadLongs(dpy_, w.xid, atoms_.netWmState, XA_ATOM, 64);
     DesktopWord word;
     word.focused = Lists(states, atoms_.netWmStateFocused);
     const long state = wmState.empty() ? WithdrawnState : static_cast<long>(wmState[0]);
@@ -34,7 +35,7 @@ DesktopWord X11Backend::ReadWord(const WindowRecord& w) {
 // or been replaced, since the last one.
 void X11Backend::ReadWindowManager() {
     wm_.running = WindowManagerRunning();
-    const std::vector<unsigned long> supported = ReadLongs(root_, atoms_.netSupported, XA_ATOM, 1024);
+    const std::vector<unsigned long> supported = ReadLongs(dpy_, root_, atoms_.netSupported, XA_ATOM, 1024);
     wm_.offersMinimize = OffersMinimize(!supported.empty(), Lists(supported, atoms_.netWmActionMinimize),
                                         Lists(supported, atoms_.netWmAllowedActions));
 }

@@ -149,7 +149,6 @@ private:
     void SendStateMessage(const WindowRecord& w, bool add, Atom state);
     void SetUserTime(const WindowRecord& w, Time time);
     Time ServerTime();
-    std::vector<unsigned long> ReadLongs(Window w, Atom property, Atom type, long maxItems);
 
     // show_state.cpp
     DesktopWord ReadWord(const WindowRecord& w);

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,11 +32,9 @@ constexpr const char* kNeckBreak =
 
 class UsersModules : public ::testing::Test {
 protected:
-    void SetUp() override { std::copy(std::begin(ModuleTable), std::end(ModuleTable), std::begin(savedTable_)); }
     void TearDown() override {
         script.reset();
         program.reset();
-        std::copy(std::begin(savedTable_), std::end(savedTable_), std::begin(ModuleTable));
     }
     void Start() {
         script.reset();
@@ -77,7 +74,6 @@ protected:
     std::unique_ptr<kvtest::Program> program;
     std::unique_ptr<ModalScript> script;
     std::vector<std::pair<std::string, int>> frames;
-    ModuleEntry savedTable_[kModuleCount];
 };
 
 TEST_F(UsersModules, TheNextBreakPlaysTheUsersNeckWithItsOwnFramesAndTimes) {

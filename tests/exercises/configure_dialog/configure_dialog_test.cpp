@@ -2,9 +2,7 @@
 // All, Cancel, and what it stores.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,7 +28,6 @@ constexpr int16_t kSlot = 3;  // the module slot the fixtures borrow
 class ConfigureDialog : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::copy(std::begin(ModuleTable), std::end(ModuleTable), std::begin(savedTable_));
         program = std::make_unique<kvtest::Program>("", 10, 0, 0);
         for (const char* name : {"loops.dll", "longloop.dll", "hugeloop.dll"})
             std::filesystem::create_symlink(std::filesystem::path(KV_FIXTURE_DIR) / name, program->dir() / name);
@@ -39,7 +36,6 @@ protected:
     void TearDown() override {
         script.reset();
         program.reset();
-        std::copy(std::begin(savedTable_), std::end(savedTable_), std::begin(ModuleTable));
     }
 
     // Opens the dialog for a slot, as the Settings dialog does; returns its result.
@@ -75,7 +71,6 @@ protected:
 
     std::unique_ptr<kvtest::Program> program;
     std::unique_ptr<ModalScript> script;
-    ModuleEntry savedTable_[kModuleCount];
 };
 
 TEST_F(ConfigureDialog, LoopRowsFramesAndStore) {

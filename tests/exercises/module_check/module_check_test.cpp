@@ -2,7 +2,6 @@
 // compiled from small scripts, each breaking one rule, and what the check
 // says about them.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <fstream>
 #include <string>
@@ -10,6 +9,7 @@
 
 #include "exercises/module_check.h"
 #include "platform/backend/headless/headless.h"
+#include "support/picture_file.h"
 #include "support/temp_dir.h"
 #include "tools/rc/compiler.h"
 #include "tools/rc/source.h"
@@ -17,16 +17,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-void WritePicture(const fs::path& path, int w, int h) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(w);
-    image.height = static_cast<png_uint_32>(h);
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image), 200);
-    ASSERT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr));
-}
 
 // A frame of a script: its picture, text and timing, any of them left out when empty.
 struct ScriptFrame {

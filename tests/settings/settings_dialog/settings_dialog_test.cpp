@@ -2,10 +2,8 @@
 // sets, OK and Cancel.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,11 +34,9 @@ const Texts kDefaultTimes{"08:30:00 am", "10:30:00 am", "02:30:00 pm", "04:30:00
 
 class SettingsDialog : public ::testing::Test {
 protected:
-    void SetUp() override { std::copy(std::begin(ModuleTable), std::end(ModuleTable), std::begin(savedTable_)); }
     void TearDown() override {
         script.reset();
         program.reset();
-        std::copy(std::begin(savedTable_), std::end(savedTable_), std::begin(ModuleTable));
     }
 
     // The program at 10:20:00 with the given settings file.
@@ -92,7 +88,6 @@ protected:
 
     std::unique_ptr<kvtest::Program> program;
     std::unique_ptr<ModalScript> script;
-    ModuleEntry savedTable_[kModuleCount];
 };
 
 TEST_F(SettingsDialog, OpensOnTheDefaultSettings) {

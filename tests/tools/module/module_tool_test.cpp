@@ -2,7 +2,6 @@
 // fault of a source is told with its file, line, what is wrong and what is
 // allowed, and check reads modules as the program does.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -15,6 +14,7 @@
 #include "module_names.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/platform.h"
+#include "support/picture_file.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -24,18 +24,6 @@ namespace {
 std::string Bytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// A picture of one colour; alpha below 255 makes every pixel see-through.
-void WritePicture(const fs::path& path, int w, int h, int alpha = 255) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(w);
-    image.height = static_cast<png_uint_32>(h);
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image), 90);
-    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = static_cast<uint8_t>(alpha);
-    ASSERT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr));
 }
 
 struct Result {
