@@ -20,13 +20,15 @@ if(TARGET kestravoln-module)
   install(TARGETS kestravoln-module RUNTIME DESTINATION bin)
   list(APPEND kv_installed_executables bin/kestravoln-module)
 endif()
-# The backend's modules, which the program loads from its own folder.
+# The backend's modules, which the program loads from its own folder: in a
+# folder of their own there, since a library directly below lib/ would have
+# the package run ldconfig for nothing.
 get_property(kv_backend_modules GLOBAL PROPERTY kv_backend_modules)
 foreach(target ${kv_backend_modules})
-  install(TARGETS ${target} LIBRARY DESTINATION ${KV_PROGRAM_DIR}
+  install(TARGETS ${target} LIBRARY DESTINATION ${KV_PROGRAM_DIR}/backend
           PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
   get_target_property(file ${target} OUTPUT_NAME)
-  list(APPEND kv_installed_executables ${KV_PROGRAM_DIR}/${file})
+  list(APPEND kv_installed_executables ${KV_PROGRAM_DIR}/backend/${file})
 endforeach()
 # A stripped install (the package) drops the compilers' notes too, as
 # Debian's own packages do.

@@ -11,7 +11,8 @@ program_start() {
         # Its settings file lives beside the executable: a fresh copy of the
         # program's folder is a fresh user.
         mkdir -p "$dir/bin"
-        cp "$kestravoln_dir"/kestravo.exe "$kestravoln_dir"/*.dll "$kestravoln_dir"/*.so "$kestravoln_dir"/kestravo.hlp "$dir/bin/"
+        cp "$kestravoln_dir"/kestravo.exe "$kestravoln_dir"/*.dll "$kestravoln_dir"/kestravo.hlp "$dir/bin/"
+        cp -r "$kestravoln_dir"/backend "$dir/bin/"
         "$dir/bin/kestravo.exe" ;;
     workrave) workrave ;;
     safeeyes)

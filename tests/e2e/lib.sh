@@ -202,7 +202,8 @@ program_folder() {
     home=$E2E_OUT/home
     prog=$E2E_OUT/program
     mkdir -p "$home" "$prog"
-    cp "$exe" "$E2E_BUILD"/app/*.dll "$E2E_BUILD"/app/*.so "$E2E_BUILD"/app/kestravo.hlp "$prog/"
+    cp "$exe" "$E2E_BUILD"/app/*.dll "$E2E_BUILD"/app/kestravo.hlp "$prog/"
+    cp -r "$E2E_BUILD"/app/backend "$prog/"
     export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_RUNTIME_DIR=$home
 }
 

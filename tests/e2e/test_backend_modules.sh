@@ -12,7 +12,7 @@ mapped() { grep -qE "$2" "/proc/$1/maps"; }
 on_bus() { [ -n "$(item_name)" ]; }
 program_start
 [ -n "$win" ] || { fail "no program window"; return; }
-wait_until 5 mapped "$program_pid" "$prog/backend-bus\.so\$" || fail "the bus's module is not loaded"
+wait_until 5 mapped "$program_pid" "$prog/backend/backend-bus\.so\$" || fail "the bus's module is not loaded"
 ! mapped "$program_pid" 'backend-(wayland|devices)\.so|libwayland|libevdev|libudev' ||
     fail "an X11 session loaded the Wayland or input-device parts"
 wait_until 5 on_bus || fail "the program is not on the bus"
@@ -20,7 +20,7 @@ kill "$program_pid" && wait "$program_pid" 2>/dev/null
 
 decoy=$E2E_OUT/decoy
 mkdir -p "$decoy"
-mv "$prog/backend-bus.so" "$decoy/"
+mv "$prog/backend/backend-bus.so" "$decoy/"
 start program bash -c 'cd "$1" && LD_LIBRARY_PATH=$1 exec "$0"' "$prog/kestravo.exe" "$decoy"
 program_pid=$START_PID
 win=$(timeout 10 xdotool search --sync --classname '^kestravoln$' 2>/dev/null | head -1)
@@ -31,5 +31,5 @@ wait_until 5 bash -c '[ "$(xprop -id "$1" _NET_WM_NAME)" != "$2" ]' _ "$win" "$(
     fail "the countdown stands at \"$first\""
 ! mapped "$program_pid" 'backend-bus\.so' || fail "a module was taken from outside the program's folder"
 expect "what it says of the missing module" "$(grep -c 'cannot load' "$E2E_OUT/program.log")" 1
-grep -q "cannot load $prog/backend-bus.so (No such file or directory): its service is off" "$E2E_OUT/program.log" ||
+grep -q "cannot load $prog/backend/backend-bus.so (No such file or directory): its service is off" "$E2E_OUT/program.log" ||
     fail "stderr: $(cat "$E2E_OUT/program.log")"

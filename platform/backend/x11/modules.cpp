@@ -55,7 +55,7 @@ void KeepModuleFiles() {
             m.error = ENOENT;
             continue;
         }
-        m.path = folder + file;
+        m.path = folder + "backend/" + file;
         m.fd = open(m.path.c_str(), O_RDONLY | O_CLOEXEC);
         if (m.fd < 0) m.error = errno;
     }
