@@ -65,7 +65,8 @@ private:
 struct Font;
 FontFace& FaceOf(Font& font);
 FontFace& FaceOf(Font& font, int scale);
-// Every face kept lets go of its file and glyphs (FontFace::LetGo).
+// Every face kept lets go of its file and glyphs (FontFace::LetGo), and
+// fontconfig's configuration, if a question loaded it, goes.
 void LetGoOfFaces();
 
 }  // namespace gdi

@@ -43,7 +43,7 @@ struct Library {
     ~Library() {
         faces.clear();
         if (ft) FT_Done_FreeType(ft);
-        if (config) FcConfigDestroy(config);
+        DropConfig();
     }
 
     static std::string MatchesPath() { return kv::CacheHome() + "/" + kv::ProgramName() + "/font-matches"; }
@@ -103,6 +103,14 @@ struct Library {
         return true;
     }
 
+    // The whole configuration with its caches, a third of a megabyte, kept
+    // for the questions that come together (a start, a break's first
+    // paint) and loaded again should another come.
+    void DropConfig() {
+        if (config) FcConfigDestroy(config);
+        config = nullptr;
+    }
+
     bool Ask(bool bold, bool fixed, std::string& path, int& index) const {
         FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(fixed ? "monospace" : "sans-serif"));
         if (!pattern) return false;
@@ -144,6 +152,7 @@ Library& Fonts() {
 
 void LetGoOfFaces() {
     for (Library::Entry& e : Fonts().faces) e.face->LetGo();
+    Fonts().DropConfig();
 }
 
 FontFace& FaceOf(Font& font) {
