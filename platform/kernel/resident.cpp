@@ -4,6 +4,7 @@
 
 #include <elf.h>
 #include <link.h>
+#include <pthread.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -46,5 +47,23 @@ int LetGo(dl_phdr_info* info, size_t, void*) {
 }  // namespace
 
 void LetGoOfProgramPages() { dl_iterate_phdr(LetGo, nullptr); }
+
+void LetGoOfStackBelow() {
+    pthread_attr_t attr;
+    if (pthread_getattr_np(pthread_self(), &attr) != 0) return;
+    void* low = nullptr;
+    size_t size = 0;
+    const bool known = pthread_attr_getstack(&attr, &low, &size) == 0;
+    pthread_attr_destroy(&attr);
+    if (!known) return;
+    const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    // Two pages of room below this frame for the calls made from here.
+    const uintptr_t here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(low) + page - 1) & ~(page - 1);
+    const uintptr_t end = (here & ~(page - 1)) - 2 * page;
+    // What the stack's size allows but was never touched is not mapped:
+    // madvise skips it and says so, which is no failure here.
+    if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
+}
 
 }  // namespace kv

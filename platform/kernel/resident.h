@@ -11,4 +11,9 @@ namespace kv {
 // start (relocations among them), are never touched.
 void LetGoOfProgramPages();
 
+// The pages of the calling thread's stack below the caller's frame, which
+// the deepest calls of a break touched, leave the resident set; they come
+// back as zeros when the stack grows there again.
+void LetGoOfStackBelow();
+
 }  // namespace kv

@@ -137,6 +137,7 @@ void SettleIfQuiet(std::optional<uint64_t> nextTimerInMs) {
     gdi::LetGoOfFaces();
     malloc_trim(0);
     kv::LetGoOfProgramPages();
+    kv::LetGoOfStackBelow();
 }
 
 void SetIconicFromDesktop(Window& w, bool iconic) {
