@@ -17,8 +17,13 @@ int Round26(long v) { return static_cast<int>((v + 32) >> 6); }
 
 }  // namespace
 
-FontFace::FontFace(FT_LibraryRec_* library, const std::string& path, int index, int pixelHeight, bool bold)
-    : library_(library), path_(path), index_(index), ppem_(std::max(1, pixelHeight)) {
+FontFace::FontFace(const std::string& path, int index, int pixelHeight, bool bold, const TEXTMETRIC* known)
+    : path_(path), index_(index), ppem_(std::max(1, pixelHeight)), bold_(bold) {
+    if (known) {
+        metrics_ = *known;
+        opened_ = true;
+        return;
+    }
     const int ppem = ppem_;
     opened_ = Open();
     TEXTMETRIC& m = metrics_;
@@ -34,7 +39,6 @@ FontFace::FontFace(FT_LibraryRec_* library, const std::string& path, int index, 
         loaded_.fill(true);
         return;
     }
-    embolden_ = bold && !(face_->style_flags & FT_STYLE_FLAG_BOLD);
     if (FT_IS_SCALABLE(face_)) {
         double scale = static_cast<double>(ppem) / face_->units_per_EM;
         m.tmAscent = static_cast<int>(std::lround(face_->ascender * scale));
@@ -55,11 +59,13 @@ FontFace::~FontFace() {
 }
 
 bool FontFace::Open() {
-    if (!library_ || FT_New_Face(library_, path_.c_str(), index_, &face_) != 0) face_ = nullptr;
+    FT_Library library = FreeTypeLibrary();
+    if (!library || FT_New_Face(library, path_.c_str(), index_, &face_) != 0) face_ = nullptr;
     if (face_ && FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(ppem_)) != 0) {
         FT_Done_Face(face_);
         face_ = nullptr;
     }
+    if (face_) embolden_ = bold_ && !(face_->style_flags & FT_STYLE_FLAG_BOLD);
     return face_ != nullptr;
 }
 
@@ -80,7 +86,8 @@ void FontFace::Load(unsigned char c) {
     unsigned cp = Cp1252CodePoint(c);
     if (cp < 0x20 || cp == 0x7F) return;  // control characters have no shape and no width
     if (!face_ && !Open()) {
-        // The file went since it was let go: the text keeps its measure.
+        // The file went since it was let go or measured: the text keeps its
+        // measure.
         g.advance = metrics_.tmAveCharWidth;
         return;
     }
