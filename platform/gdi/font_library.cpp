@@ -3,13 +3,9 @@
 // the life of the process.
 #include "platform/gdi/font_library.h"
 
-#include <dlfcn.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 
+#include "platform/gdi/font_calls.h"
 #include "platform/gdi/objects.h"
 #include "platform/kernel/profile_io.h"
 #include "platform/kernel/program_name.h"
@@ -26,7 +22,7 @@ struct FreeType {
     FT_Library library = nullptr;
     bool tried = false;
     ~FreeType() {
-        if (library) FT_Done_FreeType(library);
+        if (library) FreeTypeApi()->FT_Done_FreeType(library);
     }
 };
 
@@ -46,15 +42,12 @@ std::string Query(bool bold, bool fixed) {
 
 std::string Text(const FileStamp& s) { return s.path + " " + std::to_string(s.mtimeNs); }
 
-// What the kept measures came from: FreeType's library and its variable,
+// What the kept measures came from besides FreeType's files: its variable
 // and the program that measured.
 std::string Renderer() {
     const char* properties = std::getenv("FREETYPE_PROPERTIES");
-    std::string out = std::string("FREETYPE_PROPERTIES=") + (properties ? properties : "") + ";";
-    Dl_info library{};
-    if (dladdr(reinterpret_cast<void*>(&FT_Init_FreeType), &library) != 0 && library.dli_fname)
-        out += Text(StampOf(library.dli_fname));
-    return out + ";" + Text(StampOf("/proc/self/exe"));
+    return std::string("FREETYPE_PROPERTIES=") + (properties ? properties : "") + ";" +
+           Text(StampOf("/proc/self/exe"));
 }
 
 std::string Folder(const std::string& path) { return path.substr(0, path.rfind('/')); }
@@ -63,7 +56,10 @@ std::string Folder(const std::string& path) { return path.substr(0, path.rfind('
 
 FT_LibraryRec_* FreeTypeLibrary() {
     FreeType& f = TheFreeType();
-    if (!f.tried && FT_Init_FreeType(&f.library) != 0) f.library = nullptr;
+    if (!f.tried) {
+        const FreeTypeCalls* ft = FreeTypeApi();
+        if (!ft || ft->FT_Init_FreeType(&f.library) != 0) f.library = nullptr;
+    }
     f.tried = true;
     return f.library;
 }
@@ -75,8 +71,9 @@ FontLibrary::FontLibrary(std::string matchesPath) : matchesPath_(std::move(match
     if (kept_ && !StillHolds(*kept_)) kept_.reset();
     if (!kept_) return;
     const std::string renderer = Renderer();
-    if (kept_->renderer == renderer) return;
+    if (kept_->renderer == renderer && StampsHold(kept_->made)) return;
     kept_->renderer = renderer;
+    kept_->made.clear();
     kept_->measures.clear();
 }
 
@@ -89,22 +86,23 @@ FontLibrary::~FontLibrary() {
 // and folders it read, the folders holding them (a file added there),
 // the places of the user's own configuration and fonts, and the fonts.
 std::vector<FileStamp> FontLibrary::Stamps(const std::vector<FontAnswer>& answers) const {
+    const FontconfigCalls& fc = *FontconfigApi();
     std::vector<std::string> paths;
     auto add = [&paths](const std::string& path) {
         if (std::find(paths.begin(), paths.end(), path) == paths.end()) paths.push_back(path);
     };
     auto addList = [&](FcStrList* list, bool parents) {
         if (!list) return;
-        while (FcChar8* item = FcStrListNext(list)) {
+        while (FcChar8* item = fc.FcStrListNext(list)) {
             const std::string path = reinterpret_cast<const char*>(item);
             add(path);
             if (parents && path.find('/') != std::string::npos) add(Folder(path));
         }
-        FcStrListDone(list);
+        fc.FcStrListDone(list);
     };
-    addList(FcConfigGetConfigFiles(config_), true);
-    addList(FcConfigGetConfigDirs(config_), false);
-    addList(FcConfigGetFontDirs(config_), false);
+    addList(fc.FcConfigGetConfigFiles(config_), true);
+    addList(fc.FcConfigGetConfigDirs(config_), false);
+    addList(fc.FcConfigGetFontDirs(config_), false);
     const std::string home = kv::HomeDirectory(), conf = kv::ConfigHome() + "/fontconfig";
     for (const std::string& p : {conf, conf + "/fonts.conf", conf + "/conf.d", home + "/.fonts.conf",
                                  home + "/.fonts.conf.d", home + "/.fonts", kv::DataHome() + "/fonts"})
@@ -125,9 +123,10 @@ bool FontLibrary::Locate(const std::string& query, bool bold, bool fixed, std::s
                 index = a.index;
                 return true;
             }
-    if (!config_) config_ = FcInitLoadConfigAndFonts();
+    const FontconfigCalls* fc = FontconfigApi();
+    if (!config_ && fc) config_ = fc->FcInitLoadConfigAndFonts();
     if (!config_ || !Ask(bold, fixed, path, index)) return false;
-    if (!kept_) kept_ = FontMatches{FontEnvironment(), {}, {}, Renderer(), {}};
+    if (!kept_) kept_ = FontMatches{FontEnvironment(), {}, {}, Renderer(), {}, {}};
     kept_->answers.push_back({query, path, index});
     kept_->stamps = Stamps(kept_->answers);
     changed = true;
@@ -135,21 +134,22 @@ bool FontLibrary::Locate(const std::string& query, bool bold, bool fixed, std::s
 }
 
 bool FontLibrary::Ask(bool bold, bool fixed, std::string& path, int& index) const {
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(fixed ? "monospace" : "sans-serif"));
+    const FontconfigCalls& fc = *FontconfigApi();
+    FcPattern* pattern = fc.FcNameParse(reinterpret_cast<const FcChar8*>(fixed ? "monospace" : "sans-serif"));
     if (!pattern) return false;
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcConfigSubstitute(config_, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
+    fc.FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    fc.FcConfigSubstitute(config_, pattern, FcMatchPattern);
+    fc.FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(config_, pattern, &result);
+    FcPattern* match = fc.FcFontMatch(config_, pattern, &result);
     FcChar8* file = nullptr;
-    bool found = match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch;
+    bool found = match && fc.FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch;
     if (found) {
         path = reinterpret_cast<const char*>(file);
-        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+        if (fc.FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
     }
-    if (match) FcPatternDestroy(match);
-    FcPatternDestroy(pattern);
+    if (match) fc.FcPatternDestroy(match);
+    fc.FcPatternDestroy(pattern);
     return found;
 }
 
@@ -169,7 +169,7 @@ void FontLibrary::Keep() const {
 // for the questions that come together (a start, a break's first
 // paint) and loaded again should another come.
 void FontLibrary::DropConfig() {
-    if (config_) FcConfigDestroy(config_);
+    if (config_) FontconfigApi()->FcConfigDestroy(config_);
     config_ = nullptr;
 }
 
@@ -190,6 +190,7 @@ FontFace& FontLibrary::Get(int pixelHeight, bool bold, bool fixed) {
         const TEXTMETRIC* known = KeptMeasure(query, pixelHeight);
         face = std::make_unique<FontFace>(path, index, pixelHeight, bold, known);
         if (!known && face->HoldsFile() && kept_->measures.size() < kMaxMeasures) {
+            if (kept_->made.empty() && !FreeTypeFile().empty()) kept_->made.push_back(StampOf(FreeTypeFile()));
             kept_->measures.push_back({query, pixelHeight, face->Metrics()});
             changed = true;
         }

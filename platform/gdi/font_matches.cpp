@@ -52,6 +52,8 @@ std::string FormatFontMatches(const FontMatches& m) {
             out += "answer " + std::to_string(a.index) + " " + a.query + " " + a.file + "\n";
     if (!OneLine(m.renderer)) return out;
     out += "renderer " + m.renderer + "\n";
+    for (const FileStamp& s : m.made)
+        if (OneLine(s.path)) out += "made " + std::to_string(s.mtimeNs) + " " + s.path + "\n";
     for (FontMeasure f : m.measures) {
         if (!OneLine(f.query) || f.query.find(' ') != std::string::npos || f.query.empty()) continue;
         out += "measure " + std::to_string(f.pixelHeight) + " " + f.query;
@@ -76,11 +78,11 @@ std::optional<FontMatches> ParseFontMatches(std::string_view text) {
         if (kind == "environment") {
             m.environment = rest;
             environment = true;
-        } else if (kind == "stamp") {
+        } else if (kind == "stamp" || kind == "made") {
             FileStamp s;
             if (!Split(rest, field, rest) || !Number(field, s.mtimeNs) || rest.empty()) return std::nullopt;
             s.path = rest;
-            m.stamps.push_back(std::move(s));
+            (kind == "stamp" ? m.stamps : m.made).push_back(std::move(s));
         } else if (kind == "answer") {
             FontAnswer a;
             std::string_view query;
@@ -130,11 +132,12 @@ std::string FontEnvironment() {
     return out;
 }
 
-bool StillHolds(const FontMatches& m) {
-    if (m.environment != FontEnvironment()) return false;
-    for (const FileStamp& s : m.stamps)
+bool StampsHold(const std::vector<FileStamp>& stamps) {
+    for (const FileStamp& s : stamps)
         if (StampOf(s.path) != s) return false;
     return true;
 }
+
+bool StillHolds(const FontMatches& m) { return m.environment == FontEnvironment() && StampsHold(m.stamps); }
 
 }  // namespace gdi

@@ -39,8 +39,10 @@ struct FontMatches {
     std::string environment;  // fontconfig's own variables, as they were
     std::vector<FileStamp> stamps;
     std::vector<FontAnswer> answers;
-    // What made the measures: they stand only while it is the same.
+    // What made the measures: they stand only while it is the same and the
+    // files of FreeType that measured are unchanged.
     std::string renderer;
+    std::vector<FileStamp> made;
     std::vector<FontMeasure> measures;
 };
 
@@ -55,5 +57,7 @@ std::string FontEnvironment();
 // Whether the answers still stand: the same environment, every stamp as
 // the file is now.
 bool StillHolds(const FontMatches& m);
+// Every stamp as the file is now.
+bool StampsHold(const std::vector<FileStamp>& stamps);
 
 }  // namespace gdi

@@ -1,13 +1,10 @@
 // A FreeType face at one pixel height, with the glyphs of each character
 // rendered once and kept.
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_SYNTHESIS_H
-
 #include <algorithm>
 #include <cmath>
 
 #include "platform/gdi/cp1252.h"
+#include "platform/gdi/font_calls.h"
 #include "platform/gdi/font_face.h"
 
 namespace gdi {
@@ -55,14 +52,15 @@ FontFace::FontFace(const std::string& path, int index, int pixelHeight, bool bol
 }
 
 FontFace::~FontFace() {
-    if (face_) FT_Done_Face(face_);
+    if (face_) FreeTypeApi()->FT_Done_Face(face_);
 }
 
 bool FontFace::Open() {
     FT_Library library = FreeTypeLibrary();
-    if (!library || FT_New_Face(library, path_.c_str(), index_, &face_) != 0) face_ = nullptr;
-    if (face_ && FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(ppem_)) != 0) {
-        FT_Done_Face(face_);
+    const FreeTypeCalls* ft = FreeTypeApi();
+    if (!library || ft->FT_New_Face(library, path_.c_str(), index_, &face_) != 0) face_ = nullptr;
+    if (face_ && ft->FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(ppem_)) != 0) {
+        ft->FT_Done_Face(face_);
         face_ = nullptr;
     }
     if (face_) embolden_ = bold_ && !(face_->style_flags & FT_STYLE_FLAG_BOLD);
@@ -74,7 +72,7 @@ bool FontFace::Open() {
 // need to stay.
 void FontFace::LetGo() {
     if (!opened_) return;
-    if (face_) FT_Done_Face(face_);
+    if (face_) FreeTypeApi()->FT_Done_Face(face_);
     face_ = nullptr;
     glyphs_ = {};
     loaded_.fill(false);
@@ -91,10 +89,11 @@ void FontFace::Load(unsigned char c) {
         g.advance = metrics_.tmAveCharWidth;
         return;
     }
-    if (FT_Load_Char(face_, cp, FT_LOAD_DEFAULT) != 0) return;
+    const FreeTypeCalls* ft = FreeTypeApi();
+    if (ft->FT_Load_Char(face_, cp, FT_LOAD_DEFAULT) != 0) return;
     FT_GlyphSlot slot = face_->glyph;
-    if (embolden_) FT_GlyphSlot_Embolden(slot);
-    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return;
+    if (embolden_) ft->FT_GlyphSlot_Embolden(slot);
+    if (ft->FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return;
     g.advance = Round26(slot->advance.x);
     const FT_Bitmap& bm = slot->bitmap;
     g.left = slot->bitmap_left;

@@ -75,6 +75,7 @@ TEST_F(FontLibrary, AFileWithoutMeasuresStillAnswersAndGainsThem) {
     ExpectMeasured(false);
 }
 
+// FreeType's variable or its library changed: the sizes are measured again.
 TEST_F(FontLibrary, AnotherRendererMeasuresAgain) {
     const char* before = std::getenv("FREETYPE_PROPERTIES");
     const std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
@@ -84,6 +85,14 @@ TEST_F(FontLibrary, AnotherRendererMeasuresAgain) {
     if (saved) setenv("FREETYPE_PROPERTIES", saved->c_str(), 1);
     else unsetenv("FREETYPE_PROPERTIES");
     ExpectMeasured(true);
+
+    gdi::FontMatches m = Kept();
+    ASSERT_EQ(m.made.size(), 1u);
+    EXPECT_NE(m.made[0].path.find("libfreetype"), std::string::npos) << m.made[0].path;
+    m.made[0].mtimeNs += 1;
+    Keep(m);
+    ExpectMeasured(true);
+    ExpectMeasured(false);
 }
 
 // The kept measures are taken as they are while the answers stand, and go
