@@ -36,10 +36,20 @@ const Calls* Load(Loaded<Calls>& l, const char* soname, Take take) {
     return &l.calls;
 }
 
-// Never closed: faces and configurations live to the end of the process.
 Loaded<FreeTypeCalls>& FreeTypeLoaded() {
     static Loaded<FreeTypeCalls> loaded;
     return loaded;
+}
+
+Loaded<FontconfigCalls>& FontconfigLoaded() {
+    static Loaded<FontconfigCalls> loaded;
+    return loaded;
+}
+
+template <class Calls>
+void Close(Loaded<Calls>& l) {
+    if (l.handle) dlclose(l.handle);
+    l = Loaded<Calls>{};
 }
 
 }  // namespace
@@ -53,8 +63,7 @@ const FreeTypeCalls* FreeTypeApi() {
 }
 
 const FontconfigCalls* FontconfigApi() {
-    static Loaded<FontconfigCalls> loaded;
-    return Load(loaded, "libfontconfig.so.1", [](void* handle, FontconfigCalls& calls) {
+    return Load(FontconfigLoaded(), "libfontconfig.so.1", [](void* handle, FontconfigCalls& calls) {
         bool all = true;
         KV_FONTCONFIG_CALLS(KV_TAKE)
         return all;
@@ -62,6 +71,11 @@ const FontconfigCalls* FontconfigApi() {
 }
 
 #undef KV_TAKE
+
+void CloseFontLibraries() {
+    Close(FontconfigLoaded());
+    Close(FreeTypeLoaded());
+}
 
 std::string FreeTypeFile() {
     const Loaded<FreeTypeCalls>& l = FreeTypeLoaded();

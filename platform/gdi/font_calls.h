@@ -51,10 +51,13 @@ struct FontconfigCalls {
 
 #undef KV_CALL_MEMBER
 
-// Loaded on the first call and kept; null when the library or one of its
-// calls is missing.
+// Loaded on the first call and kept until closed; null when the library or
+// one of its calls is missing.
 const FreeTypeCalls* FreeTypeApi();
 const FontconfigCalls* FontconfigApi();
+// Both go, to be loaded again at the next call: only once nothing made with
+// them (a face, a configuration, FreeType's library) is left.
+void CloseFontLibraries();
 // The file FreeType was loaded from; empty before or without it.
 std::string FreeTypeFile();
 

@@ -44,9 +44,12 @@ public:
     // Closes the file and forgets the rendered glyphs, keeping the metrics:
     // the next glyph asked for opens it again.
     void LetGo();
+    // Faces of any library holding their files: FreeType ends only at none.
+    static int OpenFaces() { return openFaces_; }
 
 private:
     bool Open();
+    void Close();
     void Load(unsigned char c);
 
     std::string path_;
@@ -59,6 +62,7 @@ private:
     TEXTMETRIC metrics_{};
     std::array<Glyph, 256> glyphs_{};
     std::array<bool, 256> loaded_{};
+    static int openFaces_;
 };
 
 // The cached face for a font object, opened on first use. Text is measured

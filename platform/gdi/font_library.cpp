@@ -21,8 +21,11 @@ constexpr size_t kMaxMeasures = 64;
 struct FreeType {
     FT_Library library = nullptr;
     bool tried = false;
-    ~FreeType() {
+    ~FreeType() { Done(); }
+    void Done() {
         if (library) FreeTypeApi()->FT_Done_FreeType(library);
+        library = nullptr;
+        tried = false;
     }
 };
 
@@ -173,9 +176,15 @@ void FontLibrary::DropConfig() {
     config_ = nullptr;
 }
 
+// Minimized all day, the program needs neither library: they and the
+// libraries they brought (a few hundred kilobytes mapped) come back with
+// the next face opened.
 void FontLibrary::LetGo() {
     for (Entry& e : faces_) e.face->LetGo();
     DropConfig();
+    if (FontFace::OpenFaces() > 0) return;
+    TheFreeType().Done();
+    CloseFontLibraries();
 }
 
 FontFace& FontLibrary::Get(int pixelHeight, bool bold, bool fixed) {

@@ -51,8 +51,15 @@ FontFace::FontFace(const std::string& path, int index, int pixelHeight, bool bol
     m.tmAveCharWidth = GlyphOf('x').advance;
 }
 
-FontFace::~FontFace() {
-    if (face_) FreeTypeApi()->FT_Done_Face(face_);
+int FontFace::openFaces_ = 0;
+
+FontFace::~FontFace() { Close(); }
+
+void FontFace::Close() {
+    if (!face_) return;
+    FreeTypeApi()->FT_Done_Face(face_);
+    face_ = nullptr;
+    --openFaces_;
 }
 
 bool FontFace::Open() {
@@ -63,8 +70,10 @@ bool FontFace::Open() {
         ft->FT_Done_Face(face_);
         face_ = nullptr;
     }
-    if (face_) embolden_ = bold_ && !(face_->style_flags & FT_STYLE_FLAG_BOLD);
-    return face_ != nullptr;
+    if (!face_) return false;
+    ++openFaces_;
+    embolden_ = bold_ && !(face_->style_flags & FT_STYLE_FLAG_BOLD);
+    return true;
 }
 
 // The glyphs of a break's large text and its bold face are drawn a few
@@ -72,8 +81,7 @@ bool FontFace::Open() {
 // need to stay.
 void FontFace::LetGo() {
     if (!opened_) return;
-    if (face_) FreeTypeApi()->FT_Done_Face(face_);
-    face_ = nullptr;
+    Close();
     glyphs_ = {};
     loaded_.fill(false);
 }

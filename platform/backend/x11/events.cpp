@@ -88,9 +88,6 @@ void X11Backend::OnKey(WindowRecord& w, XKeyEvent& e, bool press) {
         XPeekEvent(dpy_, &next);
         if (next.type == KeyPress && next.xkey.keycode == e.keycode && next.xkey.time == e.time) return;
     }
-    char text[8];
-    KeySym sym = 0;
-    const int length = XLookupString(&e, text, sizeof text, &sym, nullptr);
     Event ev{.kind = press ? Event::Kind::KeyDown : Event::Kind::KeyUp, .window = w.id};
     ev.vk = VirtualKeyFromKeysym(static_cast<uint32_t>(XLookupKeysym(&e, 0)));
     ev.shift = e.state & ShiftMask;
@@ -98,7 +95,10 @@ void X11Backend::OnKey(WindowRecord& w, XKeyEvent& e, bool press) {
     ev.alt = (e.state & Mod1Mask) || ev.vk == VK_MENU;
     const unsigned code = e.keycode & 0xFF;
     if (press) {
-        ev.ch = CharacterTyped(ev.vk, text, length);
+        KeySym sym = NoSymbol;
+        unsigned int consumed = 0;
+        if (!XkbLookupKeySym(dpy_, static_cast<KeyCode>(e.keycode), e.state, &consumed, &sym)) sym = NoSymbol;
+        ev.ch = CharacterTyped(ev.vk, static_cast<uint32_t>(sym), (e.state & ControlMask) && !(consumed & ControlMask));
         ev.repeat = keysDown_.test(code);
         keysDown_.set(code);
     } else {

@@ -54,10 +54,26 @@ UINT VirtualKeyFromKeysym(uint32_t keysym) {
     return 0;
 }
 
-UINT CharacterTyped(UINT vk, const char* text, int length) {
+UINT CharacterTyped(UINT vk, uint32_t keysym, bool control) {
     // Delete types DEL on X11; the layer's keyboard types nothing for it.
-    if (length != 1 || vk == VK_DELETE) return 0;
-    return static_cast<unsigned char>(text[0]);
+    if (vk == VK_DELETE) return 0;
+    constexpr uint32_t kUnicode = 0x1000000;
+    uint32_t c = 0;
+    if ((keysym >= 0x20 && keysym <= 0x7E) || (keysym >= 0xA0 && keysym <= 0xFF))
+        c = keysym;
+    else if ((keysym >= kUnicode + 0x20 && keysym <= kUnicode + 0x7E) ||
+             (keysym >= kUnicode + 0xA0 && keysym <= kUnicode + 0xFF))
+        c = keysym - kUnicode;
+    else if (keysym == XK_KP_Space)
+        c = ' ';
+    else if ((keysym >= XK_BackSpace && keysym <= XK_Clear) || keysym == XK_Return || keysym == XK_Escape ||
+             keysym == XK_KP_Tab || keysym == XK_KP_Enter || (keysym >= XK_KP_Multiply && keysym <= XK_KP_9) ||
+             keysym == XK_KP_Equal)
+        c = keysym & 0x7F;  // the ASCII control functions, and the keypad's characters
+    else
+        return 0;
+    if (control && ((c >= '@' && c < 0x7F) || c == ' ')) c &= 0x1F;
+    return c;
 }
 
 }  // namespace x11

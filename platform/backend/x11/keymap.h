@@ -11,8 +11,12 @@ namespace x11 {
 // name for.
 UINT VirtualKeyFromKeysym(uint32_t keysym);
 
-// The character a key types, as the layer's WM_CHAR sees it, from the text
-// XLookupString produced; 0 for keys that type nothing.
-UINT CharacterTyped(UINT vk, const char* text, int length);
+// The character a key types, as the layer's WM_CHAR sees it, from the keysym
+// the key's modifiers chose: Latin-1 as itself, the keys of the ASCII control
+// functions and the keypad's characters, and with Control held a letter's
+// control code; 0 for keys that type nothing. Worked out here, as
+// XLookupString would, since it loads the locale's conversion tables (some
+// tens of kilobytes kept for the life of the process) at the first key.
+UINT CharacterTyped(UINT vk, uint32_t keysym, bool control);
 
 }  // namespace x11

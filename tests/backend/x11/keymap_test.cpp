@@ -30,14 +30,48 @@ TEST(KeymapTest, KeysymsGiveTheirVirtualKeys) {
         EXPECT_EQ(x11::VirtualKeyFromKeysym(c.keysym), c.vk) << "keysym 0x" << std::hex << c.keysym;
 }
 
-TEST(KeymapTest, CharacterTypedIsTheSingleByteOfText) {
-    EXPECT_EQ(x11::CharacterTyped('A', "a", 1), static_cast<UINT>('a'));
-    EXPECT_EQ(x11::CharacterTyped(VK_RETURN, "\r", 1), static_cast<UINT>('\r'));
-    // Latin-1 above 127 stays positive.
-    EXPECT_EQ(x11::CharacterTyped(0, "\xE9", 1), 0xE9u);
-    EXPECT_EQ(x11::CharacterTyped(VK_F1, "", 0), 0u);
-    EXPECT_EQ(x11::CharacterTyped(VK_DELETE, "\x7F", 1), 0u);
-    EXPECT_EQ(x11::CharacterTyped(0, "ab", 2), 0u);
+struct CharCase {
+    UINT vk;
+    uint32_t keysym;
+    bool control;
+    UINT ch;
+};
+
+TEST(KeymapTest, CharacterTypedAsTheKeysymsAndModifiersGiveIt) {
+    const CharCase cases[] = {
+        {'A', XK_a, false, 'a'},
+        {'A', XK_A, false, 'A'},
+        {'1', XK_exclam, false, '!'},
+        {VK_SPACE, XK_space, false, ' '},
+        {VK_RETURN, XK_Return, false, '\r'},
+        {VK_RETURN, XK_KP_Enter, false, '\r'},
+        {VK_BACK, XK_BackSpace, false, '\b'},
+        {VK_TAB, XK_Tab, false, '\t'},
+        {VK_ESCAPE, XK_Escape, false, 0x1B},
+        {'5', XK_KP_5, false, '5'},
+        {0, XK_KP_Add, false, '+'},
+        {VK_SPACE, XK_KP_Space, false, ' '},
+        // Latin-1 above 127 stays positive, as a keysym or as Unicode.
+        {0, XK_eacute, false, 0xE9},
+        {0, 0x10000E9, false, 0xE9},
+        {0, XK_EuroSign, false, 0},
+        {0, 0x1000101, false, 0},
+        // Control with a letter types its control code.
+        {'A', XK_a, true, 0x01},
+        {'Z', XK_Z, true, 0x1A},
+        {VK_OEM_4, XK_bracketleft, true, 0x1B},
+        {'1', XK_1, true, '1'},
+        // Keys that type nothing.
+        {VK_F1, XK_F1, false, 0},
+        {VK_LEFT, XK_Left, false, 0},
+        {VK_SHIFT, XK_Shift_L, false, 0},
+        {VK_DELETE, XK_Delete, false, 0},
+        {VK_DELETE, XK_KP_Delete, false, 0},
+        {0, 0, false, 0},  // no symbol
+    };
+    for (const CharCase& c : cases)
+        EXPECT_EQ(x11::CharacterTyped(c.vk, c.keysym, c.control), c.ch)
+            << "keysym 0x" << std::hex << c.keysym << (c.control ? " with Control" : "");
 }
 
 }  // namespace

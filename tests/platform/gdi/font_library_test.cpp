@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/font_calls.h"
 #include "platform/gdi/font_library.h"
 #include "support/temp_dir.h"
 
@@ -61,6 +62,24 @@ TEST_F(FontLibrary, TheNextRunMeasuresAsTheFaceDidWithoutOpeningIt) {
     EXPECT_EQ(face.GlyphOf('x').advance, face.Metrics().tmAveCharWidth);
     EXPECT_FALSE(face.GlyphOf('x').alpha.empty()) << "the first glyph opens the face";
     EXPECT_TRUE(face.HoldsFile());
+}
+
+// Minimized, the program lets go of FreeType and fontconfig whole; the next
+// glyph loads them again and draws as before.
+TEST_F(FontLibrary, LettingGoClosesTheLibrariesAndTheNextGlyphBringsThemBack) {
+    gdi::FontLibrary fonts(file());
+    gdi::FontFace& fixed = fonts.Get(13, false, true);
+    gdi::FontFace& bold = fonts.Get(16, true, false);
+    const std::vector<uint8_t> x = fixed.GlyphOf('x').alpha;
+    const std::vector<uint8_t> w = bold.GlyphOf('W').alpha;
+    ASSERT_FALSE(gdi::FreeTypeFile().empty());
+    gdi::LetGoOfFaces();  // the program's own, which other tests drew with
+    fonts.LetGo();
+    EXPECT_FALSE(fixed.HoldsFile());
+    EXPECT_TRUE(gdi::FreeTypeFile().empty()) << "FreeType is still loaded";
+    EXPECT_EQ(fixed.GlyphOf('x').alpha, x);
+    EXPECT_EQ(bold.GlyphOf('W').alpha, w);
+    EXPECT_FALSE(gdi::FreeTypeFile().empty());
 }
 
 TEST_F(FontLibrary, AFileWithoutMeasuresStillAnswersAndGainsThem) {
