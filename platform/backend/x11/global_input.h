@@ -17,7 +17,8 @@ struct RawEvent {
 
 class GlobalInput {
 public:
-    // Looks for XInput 2.2; false when the server lacks it.
+    // Looks for XInput 2.2, false when the server lacks it; then selects
+    // what Watch and WatchMotion asked for meanwhile.
     bool Init(Display* dpy, Window root);
     bool Available() const { return available_; }
     // The keys and buttons the hooks count, and the pointer's motion: one

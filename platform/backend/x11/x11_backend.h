@@ -101,6 +101,7 @@ public:
     void WatchIdle(std::span<const uint64_t> thresholdsMs) override;
 
     void ShowStatusItem(const backend::StatusItem& item) override;  // services.cpp
+    bool StatusAreaReachable() override { return Bus() != nullptr; }
     void ShowNotice(uint32_t id, const backend::Notice& notice) override;
     void WithdrawNotice(uint32_t id) override;
     bool NoticesHeard() override { return bus_ && bus_->NoticesHeard(); }
@@ -113,9 +114,11 @@ private:
     void ReadConnection();
     bool Flush();
     bool WindowManagerRunning();
+    void FinishSetup();
 
     // desktop.cpp
     void WatchRawInput();
+    void TellReach();
 
     // services.cpp: each from its module at first need; nullptr without.
     bus::SessionBus* Bus();
@@ -171,7 +174,8 @@ private:
     GC gc_;
     PixelFormat format_;
     Atoms atoms_{};
-    int shmCompletion_ = -1;  // -1: no shared memory
+    int shmCompletion_ = -1;  // -1: no shared memory, or not asked yet
+    bool shmAsked_ = false;
     GlobalInput global_;
     ScreenChanges screens_;
     PointerIdle pointer_;
@@ -179,8 +183,10 @@ private:
     bool watchingGlobal_ = false;
     bool saverSuspended_ = false;
     uint64_t suspendedMs_ = 0;  // the most the clocks have shown asleep
-    bool saverAvailable_ = false;
+    std::optional<bool> saverAvailable_;  // asked at the first suspension
     bool detectableRepeat_ = false;
+    bool setUp_ = false;  // FinishSetup has run
+    bool reachTold_ = false;
     WindowManager wm_;
     Window timeWindow_ = 0;    // unmapped, for ServerTime's property writes
     std::bitset<256> keysDown_;
