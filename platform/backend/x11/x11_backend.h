@@ -45,6 +45,7 @@ struct WindowRecord {
     bool pictureBackground = false;  // the window's background is its last picture
     Cursor cursor = 0;
     std::unique_ptr<Image> image;
+    std::vector<uint32_t> laterIcon;  // all of _NET_WM_ICON, until the window manager has the window
 };
 
 // The program's own property writes would come back as PropertyNotify and
@@ -147,6 +148,7 @@ private:
     void SetTextProperty(Window xid, Atom legacy, Atom net, const std::string& text);
     // A format-32 property of the parts in turn, sent as one request without a copy.
     void ChangeCardinals(Window xid, Atom property, std::span<const std::span<const uint32_t>> parts);
+    void GiveLaterIcon(WindowRecord& w);
     void SetFrameFunctions(const WindowRecord& w, const backend::WindowDesc& desc);
     void SendActiveWindowMessage(const WindowRecord& w, Time time);
     void SendStateMessage(const WindowRecord& w, bool add, Atom state);
@@ -160,6 +162,7 @@ private:
     void SetBackgroundPicture(WindowRecord& w);
     void DropPicture(WindowRecord& w);
     void Carry(WindowRecord& w, const ShowActions& actions);
+    void GiveIconUnmanaged(WindowRecord& w);
     void OnMapped(WindowRecord& w, bool mapped);
     void OnProperty(WindowRecord& w, const XPropertyEvent& e);
     void OnFocus(WindowRecord& w, bool in);
