@@ -1,6 +1,7 @@
 // One opened font at one pixel size, with its metrics and a cache of rendered
 // glyphs for the 256 single-byte characters. Text drawing reads only the
-// cache; FreeType is called the first time a character is drawn.
+// cache; FreeType is called the first time a character is drawn. A face
+// whose metrics were kept from an earlier run opens its file only then.
 #pragma once
 
 #include <array>
@@ -27,13 +28,14 @@ struct Glyph {
 class FontFace {
 public:
     // Without a usable file the face still measures (estimated metrics) but
-    // draws nothing.
-    FontFace(FT_LibraryRec_* library, const std::string& path, int index, int pixelHeight, bool bold);
+    // draws nothing. With known metrics the file waits for the first glyph.
+    FontFace(const std::string& path, int index, int pixelHeight, bool bold, const TEXTMETRIC* known = nullptr);
     ~FontFace();
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
 
     bool Opened() const { return opened_; }
+    bool HoldsFile() const { return face_ != nullptr; }
     const TEXTMETRIC& Metrics() const { return metrics_; }
     const Glyph& GlyphOf(unsigned char c) {
         if (!loaded_[c]) Load(c);
@@ -47,12 +49,12 @@ private:
     bool Open();
     void Load(unsigned char c);
 
-    FT_LibraryRec_* library_ = nullptr;
     std::string path_;
     int index_ = 0;
     int ppem_ = 1;
     bool opened_ = false;
     FT_FaceRec_* face_ = nullptr;
+    bool bold_ = false;
     bool embolden_ = false;
     TEXTMETRIC metrics_{};
     std::array<Glyph, 256> glyphs_{};
@@ -64,6 +66,8 @@ private:
 // rendered at that many times the pixel height.
 struct Font;
 FontFace& FaceOf(Font& font);
+// FreeType, started on the first face opened; null when it cannot start.
+FT_LibraryRec_* FreeTypeLibrary();
 FontFace& FaceOf(Font& font, int scale);
 // Every face kept lets go of its file and glyphs (FontFace::LetGo), and
 // fontconfig's configuration, if a question loaded it, goes.

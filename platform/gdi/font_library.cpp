@@ -1,18 +1,11 @@
 // Finds the desktop's sans-serif and monospace fonts with fontconfig (or in
 // its answers kept from an earlier run) and keeps every face it opens for
 // the life of the process.
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include <fontconfig/fontconfig.h>
+#include "platform/gdi/font_library.h"
 
 #include <algorithm>
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
 
-#include "platform/gdi/font_face.h"
-#include "platform/gdi/font_matches.h"
+#include "platform/gdi/font_calls.h"
 #include "platform/gdi/objects.h"
 #include "platform/kernel/profile_io.h"
 #include "platform/kernel/program_name.h"
@@ -21,139 +14,203 @@
 namespace gdi {
 namespace {
 
-struct Library {
-    struct Entry {
-        int pixelHeight;
-        bool bold;
-        bool fixed;
-        std::unique_ptr<FontFace> face;
-    };
+// The program draws with a handful of sizes; a file that kept every size
+// ever asked would outgrow what is read back.
+constexpr size_t kMaxMeasures = 64;
 
-    FT_Library ft = nullptr;
-    FcConfig* config = nullptr;  // loaded only for a question the kept answers lack
-    std::optional<FontMatches> kept;
-    std::vector<Entry> faces;
-
-    Library() {
-        if (FT_Init_FreeType(&ft) != 0) ft = nullptr;
-        const profile::FileContent file = profile::ReadFile(MatchesPath(), 64 * 1024);
-        if (file.state == profile::FileContent::State::Read) kept = ParseFontMatches(file.bytes);
-        if (kept && !StillHolds(*kept)) kept.reset();
-    }
-    ~Library() {
-        faces.clear();
-        if (ft) FT_Done_FreeType(ft);
-        DropConfig();
-    }
-
-    static std::string MatchesPath() { return kv::CacheHome() + "/" + kv::ProgramName() + "/font-matches"; }
-
-    static std::string Fallback(bool bold, bool fixed) {
-        return std::string("/usr/share/fonts/truetype/dejavu/DejaVuSans") + (fixed ? "Mono" : "") +
-               (bold ? "-Bold" : "") + ".ttf";
-    }
-
-    // Everything whose change could change fontconfig's answers: the files
-    // and folders it read, the folders holding them (a file added there),
-    // the places of the user's own configuration and fonts, and the fonts.
-    std::vector<FileStamp> Stamps(const std::vector<FontAnswer>& answers) const {
-        std::vector<std::string> paths;
-        auto add = [&paths](const std::string& path) {
-            if (std::find(paths.begin(), paths.end(), path) == paths.end()) paths.push_back(path);
-        };
-        auto addList = [&](FcStrList* list, bool parents) {
-            if (!list) return;
-            while (FcChar8* item = FcStrListNext(list)) {
-                const std::string path = reinterpret_cast<const char*>(item);
-                add(path);
-                if (parents && path.find('/') != std::string::npos) add(path.substr(0, path.rfind('/')));
-            }
-            FcStrListDone(list);
-        };
-        addList(FcConfigGetConfigFiles(config), true);
-        addList(FcConfigGetConfigDirs(config), false);
-        addList(FcConfigGetFontDirs(config), false);
-        const std::string home = kv::HomeDirectory(), conf = kv::ConfigHome() + "/fontconfig";
-        for (const std::string& p : {conf, conf + "/fonts.conf", conf + "/conf.d", home + "/.fonts.conf",
-                                     home + "/.fonts.conf.d", home + "/.fonts", kv::DataHome() + "/fonts"})
-            add(p);
-        for (const FontAnswer& a : answers) add(a.file);
-        std::vector<FileStamp> stamps;
-        for (const std::string& p : paths) stamps.push_back(StampOf(p));
-        return stamps;
-    }
-
-    // The file of the family's best match, or false when fontconfig has none.
-    bool Locate(bool bold, bool fixed, std::string& path, int& index) {
-        const std::string query = std::string(fixed ? "monospace" : "sans-serif") + (bold ? ":bold" : ":regular");
-        if (kept)
-            for (const FontAnswer& a : kept->answers)
-                if (a.query == query) {
-                    path = a.file;
-                    index = a.index;
-                    return true;
-                }
-        if (!config) config = FcInitLoadConfigAndFonts();
-        if (!config || !Ask(bold, fixed, path, index)) return false;
-        if (!kept) kept = FontMatches{FontEnvironment(), {}, {}};
-        kept->answers.push_back({query, path, index});
-        kept->stamps = Stamps(kept->answers);
-        kv::MakeDirectories(kv::CacheHome() + "/" + kv::ProgramName());
-        profile::ReplaceFile(MatchesPath(), FormatFontMatches(*kept), 0600);
-        return true;
-    }
-
-    // The whole configuration with its caches, a third of a megabyte, kept
-    // for the questions that come together (a start, a break's first
-    // paint) and loaded again should another come.
-    void DropConfig() {
-        if (config) FcConfigDestroy(config);
-        config = nullptr;
-    }
-
-    bool Ask(bool bold, bool fixed, std::string& path, int& index) const {
-        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(fixed ? "monospace" : "sans-serif"));
-        if (!pattern) return false;
-        FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-        FcConfigSubstitute(config, pattern, FcMatchPattern);
-        FcDefaultSubstitute(pattern);
-        FcResult result = FcResultNoMatch;
-        FcPattern* match = FcFontMatch(config, pattern, &result);
-        FcChar8* file = nullptr;
-        bool found = match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch;
-        if (found) {
-            path = reinterpret_cast<const char*>(file);
-            if (FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
-        }
-        if (match) FcPatternDestroy(match);
-        FcPatternDestroy(pattern);
-        return found;
-    }
-
-    FontFace& Get(int pixelHeight, bool bold, bool fixed) {
-        for (Entry& e : faces)
-            if (e.pixelHeight == pixelHeight && e.bold == bold && e.fixed == fixed) return *e.face;
-        std::string path;
-        int index = 0;
-        std::unique_ptr<FontFace> face;
-        if (Locate(bold, fixed, path, index)) face = std::make_unique<FontFace>(ft, path, index, pixelHeight, bold);
-        if (!face || !face->Opened()) face = std::make_unique<FontFace>(ft, Fallback(bold, fixed), 0, pixelHeight, bold);
-        faces.push_back(Entry{pixelHeight, bold, fixed, std::move(face)});
-        return *faces.back().face;
+struct FreeType {
+    FT_Library library = nullptr;
+    bool tried = false;
+    ~FreeType() {
+        if (library) FreeTypeApi()->FT_Done_FreeType(library);
     }
 };
 
-Library& Fonts() {
-    static Library library;
+FreeType& TheFreeType() {
+    static FreeType freeType;
+    return freeType;
+}
+
+std::string Fallback(bool bold, bool fixed) {
+    return std::string("/usr/share/fonts/truetype/dejavu/DejaVuSans") + (fixed ? "Mono" : "") +
+           (bold ? "-Bold" : "") + ".ttf";
+}
+
+std::string Query(bool bold, bool fixed) {
+    return std::string(fixed ? "monospace" : "sans-serif") + (bold ? ":bold" : ":regular");
+}
+
+std::string Text(const FileStamp& s) { return s.path + " " + std::to_string(s.mtimeNs); }
+
+// What the kept measures came from besides FreeType's files: its variable
+// and the program that measured.
+std::string Renderer() {
+    const char* properties = std::getenv("FREETYPE_PROPERTIES");
+    return std::string("FREETYPE_PROPERTIES=") + (properties ? properties : "") + ";" +
+           Text(StampOf("/proc/self/exe"));
+}
+
+std::string Folder(const std::string& path) { return path.substr(0, path.rfind('/')); }
+
+}  // namespace
+
+FT_LibraryRec_* FreeTypeLibrary() {
+    FreeType& f = TheFreeType();
+    if (!f.tried) {
+        const FreeTypeCalls* ft = FreeTypeApi();
+        if (!ft || ft->FT_Init_FreeType(&f.library) != 0) f.library = nullptr;
+    }
+    f.tried = true;
+    return f.library;
+}
+
+FontLibrary::FontLibrary(std::string matchesPath) : matchesPath_(std::move(matchesPath)) {
+    TheFreeType();  // made first, so that it outlives the faces
+    const profile::FileContent file = profile::ReadFile(matchesPath_, 64 * 1024);
+    if (file.state == profile::FileContent::State::Read) kept_ = ParseFontMatches(file.bytes);
+    if (kept_ && !StillHolds(*kept_)) kept_.reset();
+    if (!kept_) return;
+    const std::string renderer = Renderer();
+    if (kept_->renderer == renderer && StampsHold(kept_->made)) return;
+    kept_->renderer = renderer;
+    kept_->made.clear();
+    kept_->measures.clear();
+}
+
+FontLibrary::~FontLibrary() {
+    faces_.clear();
+    DropConfig();
+}
+
+// Everything whose change could change fontconfig's answers: the files
+// and folders it read, the folders holding them (a file added there),
+// the places of the user's own configuration and fonts, and the fonts.
+std::vector<FileStamp> FontLibrary::Stamps(const std::vector<FontAnswer>& answers) const {
+    const FontconfigCalls& fc = *FontconfigApi();
+    std::vector<std::string> paths;
+    auto add = [&paths](const std::string& path) {
+        if (std::find(paths.begin(), paths.end(), path) == paths.end()) paths.push_back(path);
+    };
+    auto addList = [&](FcStrList* list, bool parents) {
+        if (!list) return;
+        while (FcChar8* item = fc.FcStrListNext(list)) {
+            const std::string path = reinterpret_cast<const char*>(item);
+            add(path);
+            if (parents && path.find('/') != std::string::npos) add(Folder(path));
+        }
+        fc.FcStrListDone(list);
+    };
+    addList(fc.FcConfigGetConfigFiles(config_), true);
+    addList(fc.FcConfigGetConfigDirs(config_), false);
+    addList(fc.FcConfigGetFontDirs(config_), false);
+    const std::string home = kv::HomeDirectory(), conf = kv::ConfigHome() + "/fontconfig";
+    for (const std::string& p : {conf, conf + "/fonts.conf", conf + "/conf.d", home + "/.fonts.conf",
+                                 home + "/.fonts.conf.d", home + "/.fonts", kv::DataHome() + "/fonts"})
+        add(p);
+    for (const FontAnswer& a : answers) add(a.file);
+    std::vector<FileStamp> stamps;
+    for (const std::string& p : paths) stamps.push_back(StampOf(p));
+    return stamps;
+}
+
+// The file of the family's best match, or false when fontconfig has none.
+bool FontLibrary::Locate(const std::string& query, bool bold, bool fixed, std::string& path, int& index,
+                         bool& changed) {
+    if (kept_)
+        for (const FontAnswer& a : kept_->answers)
+            if (a.query == query) {
+                path = a.file;
+                index = a.index;
+                return true;
+            }
+    const FontconfigCalls* fc = FontconfigApi();
+    if (!config_ && fc) config_ = fc->FcInitLoadConfigAndFonts();
+    if (!config_ || !Ask(bold, fixed, path, index)) return false;
+    if (!kept_) kept_ = FontMatches{FontEnvironment(), {}, {}, Renderer(), {}, {}};
+    kept_->answers.push_back({query, path, index});
+    kept_->stamps = Stamps(kept_->answers);
+    changed = true;
+    return true;
+}
+
+bool FontLibrary::Ask(bool bold, bool fixed, std::string& path, int& index) const {
+    const FontconfigCalls& fc = *FontconfigApi();
+    FcPattern* pattern = fc.FcNameParse(reinterpret_cast<const FcChar8*>(fixed ? "monospace" : "sans-serif"));
+    if (!pattern) return false;
+    fc.FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    fc.FcConfigSubstitute(config_, pattern, FcMatchPattern);
+    fc.FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = fc.FcFontMatch(config_, pattern, &result);
+    FcChar8* file = nullptr;
+    bool found = match && fc.FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch;
+    if (found) {
+        path = reinterpret_cast<const char*>(file);
+        if (fc.FcPatternGetInteger(match, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
+    }
+    if (match) fc.FcPatternDestroy(match);
+    fc.FcPatternDestroy(pattern);
+    return found;
+}
+
+const TEXTMETRIC* FontLibrary::KeptMeasure(const std::string& query, int pixelHeight) const {
+    if (kept_)
+        for (const FontMeasure& m : kept_->measures)
+            if (m.query == query && m.pixelHeight == pixelHeight) return &m.metrics;
+    return nullptr;
+}
+
+void FontLibrary::Keep() const {
+    kv::MakeDirectories(Folder(matchesPath_));
+    profile::ReplaceFile(matchesPath_, FormatFontMatches(*kept_), 0600);
+}
+
+// The whole configuration with its caches, a third of a megabyte, kept
+// for the questions that come together (a start, a break's first
+// paint) and loaded again should another come.
+void FontLibrary::DropConfig() {
+    if (config_) FontconfigApi()->FcConfigDestroy(config_);
+    config_ = nullptr;
+}
+
+void FontLibrary::LetGo() {
+    for (Entry& e : faces_) e.face->LetGo();
+    DropConfig();
+}
+
+FontFace& FontLibrary::Get(int pixelHeight, bool bold, bool fixed) {
+    for (Entry& e : faces_)
+        if (e.pixelHeight == pixelHeight && e.bold == bold && e.fixed == fixed) return *e.face;
+    const std::string query = Query(bold, fixed);
+    std::string path;
+    int index = 0;
+    bool changed = false;
+    std::unique_ptr<FontFace> face;
+    if (Locate(query, bold, fixed, path, index, changed)) {
+        const TEXTMETRIC* known = KeptMeasure(query, pixelHeight);
+        face = std::make_unique<FontFace>(path, index, pixelHeight, bold, known);
+        if (!known && face->HoldsFile() && kept_->measures.size() < kMaxMeasures) {
+            if (kept_->made.empty() && !FreeTypeFile().empty()) kept_->made.push_back(StampOf(FreeTypeFile()));
+            kept_->measures.push_back({query, pixelHeight, face->Metrics()});
+            changed = true;
+        }
+    }
+    if (!face || !face->Opened()) face = std::make_unique<FontFace>(Fallback(bold, fixed), 0, pixelHeight, bold);
+    if (changed) Keep();
+    faces_.push_back(Entry{pixelHeight, bold, fixed, std::move(face)});
+    return *faces_.back().face;
+}
+
+namespace {
+
+FontLibrary& Fonts() {
+    static FontLibrary library(kv::CacheHome() + "/" + kv::ProgramName() + "/font-matches");
     return library;
 }
 
 }  // namespace
 
-void LetGoOfFaces() {
-    for (Library::Entry& e : Fonts().faces) e.face->LetGo();
-    Fonts().DropConfig();
-}
+void LetGoOfFaces() { Fonts().LetGo(); }
 
 FontFace& FaceOf(Font& font) {
     if (!font.face) font.face = &Fonts().Get(font.pixelHeight, font.bold, font.fixed);

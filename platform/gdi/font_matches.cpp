@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <array>
+
 #include <charconv>
 #include <cstdlib>
 
@@ -32,6 +34,12 @@ bool Split(std::string_view line, std::string_view& word, std::string_view& rest
     return true;
 }
 
+// The measure's numbers in the order they are written.
+std::array<int*, 8> Fields(TEXTMETRIC& m) {
+    return {&m.tmHeight,         &m.tmAscent,       &m.tmDescent,      &m.tmInternalLeading,
+            &m.tmExternalLeading, &m.tmAveCharWidth, &m.tmMaxCharWidth, &m.tmWeight};
+}
+
 }  // namespace
 
 std::string FormatFontMatches(const FontMatches& m) {
@@ -42,6 +50,16 @@ std::string FormatFontMatches(const FontMatches& m) {
     for (const FontAnswer& a : m.answers)
         if (OneLine(a.file) && OneLine(a.query) && a.query.find(' ') == std::string::npos)
             out += "answer " + std::to_string(a.index) + " " + a.query + " " + a.file + "\n";
+    if (!OneLine(m.renderer)) return out;
+    out += "renderer " + m.renderer + "\n";
+    for (const FileStamp& s : m.made)
+        if (OneLine(s.path)) out += "made " + std::to_string(s.mtimeNs) + " " + s.path + "\n";
+    for (FontMeasure f : m.measures) {
+        if (!OneLine(f.query) || f.query.find(' ') != std::string::npos || f.query.empty()) continue;
+        out += "measure " + std::to_string(f.pixelHeight) + " " + f.query;
+        for (const int* n : Fields(f.metrics)) out += " " + std::to_string(*n);
+        out += "\n";
+    }
     return out;
 }
 
@@ -60,11 +78,11 @@ std::optional<FontMatches> ParseFontMatches(std::string_view text) {
         if (kind == "environment") {
             m.environment = rest;
             environment = true;
-        } else if (kind == "stamp") {
+        } else if (kind == "stamp" || kind == "made") {
             FileStamp s;
             if (!Split(rest, field, rest) || !Number(field, s.mtimeNs) || rest.empty()) return std::nullopt;
             s.path = rest;
-            m.stamps.push_back(std::move(s));
+            (kind == "stamp" ? m.stamps : m.made).push_back(std::move(s));
         } else if (kind == "answer") {
             FontAnswer a;
             std::string_view query;
@@ -74,6 +92,23 @@ std::optional<FontMatches> ParseFontMatches(std::string_view text) {
             a.query = query;
             a.file = rest;
             m.answers.push_back(std::move(a));
+        } else if (kind == "renderer") {
+            m.renderer = rest;
+        } else if (kind == "measure") {
+            FontMeasure f;
+            std::string_view query;
+            if (!Split(rest, field, rest) || !Number(field, f.pixelHeight) || f.pixelHeight <= 0 ||
+                !Split(rest, query, rest) || query.empty())
+                return std::nullopt;
+            f.query = query;
+            const std::array<int*, 8> fields = Fields(f.metrics);
+            for (size_t i = 0; i < fields.size(); ++i) {
+                const bool last = i + 1 == fields.size();
+                if (last) field = rest;
+                else if (!Split(rest, field, rest)) return std::nullopt;
+                if (!Number(field, *fields[i]) || *fields[i] < 0) return std::nullopt;
+            }
+            m.measures.push_back(std::move(f));
         } else {
             return std::nullopt;
         }
@@ -97,11 +132,12 @@ std::string FontEnvironment() {
     return out;
 }
 
-bool StillHolds(const FontMatches& m) {
-    if (m.environment != FontEnvironment()) return false;
-    for (const FileStamp& s : m.stamps)
+bool StampsHold(const std::vector<FileStamp>& stamps) {
+    for (const FileStamp& s : stamps)
         if (StampOf(s.path) != s) return false;
     return true;
 }
+
+bool StillHolds(const FontMatches& m) { return m.environment == FontEnvironment() && StampsHold(m.stamps); }
 
 }  // namespace gdi

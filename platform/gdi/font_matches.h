@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/types.h"
+
 namespace gdi {
 
 struct FileStamp {
@@ -25,10 +27,23 @@ struct FontAnswer {
     int index = 0;
 };
 
+// The metrics of an answer's face at one size, so that a start measures
+// text without opening the file.
+struct FontMeasure {
+    std::string query;
+    int pixelHeight = 0;
+    TEXTMETRIC metrics{};
+};
+
 struct FontMatches {
     std::string environment;  // fontconfig's own variables, as they were
     std::vector<FileStamp> stamps;
     std::vector<FontAnswer> answers;
+    // What made the measures: they stand only while it is the same and the
+    // files of FreeType that measured are unchanged.
+    std::string renderer;
+    std::vector<FileStamp> made;
+    std::vector<FontMeasure> measures;
 };
 
 // The file's text; a path with a line break in it is not kept.
@@ -42,5 +57,7 @@ std::string FontEnvironment();
 // Whether the answers still stand: the same environment, every stamp as
 // the file is now.
 bool StillHolds(const FontMatches& m);
+// Every stamp as the file is now.
+bool StampsHold(const std::vector<FileStamp>& stamps);
 
 }  // namespace gdi

@@ -1,13 +1,10 @@
 // A FreeType face at one pixel height, with the glyphs of each character
 // rendered once and kept.
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_SYNTHESIS_H
-
 #include <algorithm>
 #include <cmath>
 
 #include "platform/gdi/cp1252.h"
+#include "platform/gdi/font_calls.h"
 #include "platform/gdi/font_face.h"
 
 namespace gdi {
@@ -17,8 +14,13 @@ int Round26(long v) { return static_cast<int>((v + 32) >> 6); }
 
 }  // namespace
 
-FontFace::FontFace(FT_LibraryRec_* library, const std::string& path, int index, int pixelHeight, bool bold)
-    : library_(library), path_(path), index_(index), ppem_(std::max(1, pixelHeight)) {
+FontFace::FontFace(const std::string& path, int index, int pixelHeight, bool bold, const TEXTMETRIC* known)
+    : path_(path), index_(index), ppem_(std::max(1, pixelHeight)), bold_(bold) {
+    if (known) {
+        metrics_ = *known;
+        opened_ = true;
+        return;
+    }
     const int ppem = ppem_;
     opened_ = Open();
     TEXTMETRIC& m = metrics_;
@@ -34,7 +36,6 @@ FontFace::FontFace(FT_LibraryRec_* library, const std::string& path, int index, 
         loaded_.fill(true);
         return;
     }
-    embolden_ = bold && !(face_->style_flags & FT_STYLE_FLAG_BOLD);
     if (FT_IS_SCALABLE(face_)) {
         double scale = static_cast<double>(ppem) / face_->units_per_EM;
         m.tmAscent = static_cast<int>(std::lround(face_->ascender * scale));
@@ -51,15 +52,18 @@ FontFace::FontFace(FT_LibraryRec_* library, const std::string& path, int index, 
 }
 
 FontFace::~FontFace() {
-    if (face_) FT_Done_Face(face_);
+    if (face_) FreeTypeApi()->FT_Done_Face(face_);
 }
 
 bool FontFace::Open() {
-    if (!library_ || FT_New_Face(library_, path_.c_str(), index_, &face_) != 0) face_ = nullptr;
-    if (face_ && FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(ppem_)) != 0) {
-        FT_Done_Face(face_);
+    FT_Library library = FreeTypeLibrary();
+    const FreeTypeCalls* ft = FreeTypeApi();
+    if (!library || ft->FT_New_Face(library, path_.c_str(), index_, &face_) != 0) face_ = nullptr;
+    if (face_ && ft->FT_Set_Pixel_Sizes(face_, 0, static_cast<FT_UInt>(ppem_)) != 0) {
+        ft->FT_Done_Face(face_);
         face_ = nullptr;
     }
+    if (face_) embolden_ = bold_ && !(face_->style_flags & FT_STYLE_FLAG_BOLD);
     return face_ != nullptr;
 }
 
@@ -68,7 +72,7 @@ bool FontFace::Open() {
 // need to stay.
 void FontFace::LetGo() {
     if (!opened_) return;
-    if (face_) FT_Done_Face(face_);
+    if (face_) FreeTypeApi()->FT_Done_Face(face_);
     face_ = nullptr;
     glyphs_ = {};
     loaded_.fill(false);
@@ -80,14 +84,16 @@ void FontFace::Load(unsigned char c) {
     unsigned cp = Cp1252CodePoint(c);
     if (cp < 0x20 || cp == 0x7F) return;  // control characters have no shape and no width
     if (!face_ && !Open()) {
-        // The file went since it was let go: the text keeps its measure.
+        // The file went since it was let go or measured: the text keeps its
+        // measure.
         g.advance = metrics_.tmAveCharWidth;
         return;
     }
-    if (FT_Load_Char(face_, cp, FT_LOAD_DEFAULT) != 0) return;
+    const FreeTypeCalls* ft = FreeTypeApi();
+    if (ft->FT_Load_Char(face_, cp, FT_LOAD_DEFAULT) != 0) return;
     FT_GlyphSlot slot = face_->glyph;
-    if (embolden_) FT_GlyphSlot_Embolden(slot);
-    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return;
+    if (embolden_) ft->FT_GlyphSlot_Embolden(slot);
+    if (ft->FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return;
     g.advance = Round26(slot->advance.x);
     const FT_Bitmap& bm = slot->bitmap;
     g.left = slot->bitmap_left;

@@ -1,6 +1,6 @@
 // The tick count, the wall clock and the local time. Local times come from
-// the C library's zone rules, read again at each conversion so that a new
-// time zone takes effect while the program runs.
+// the C library's zone rules, read again while the program runs so that a
+// new time zone takes effect.
 #include <time.h>
 
 #include <algorithm>
@@ -67,6 +67,19 @@ int Showings(int64_t target, int64_t out[2]) {
     return n;
 }
 
+// Reading the zone rules again looks at the zone file; the caption converts
+// several times a second, so they are read at most once a second of the
+// tick count: a new zone takes effect within a second.
+void ReadZoneRules() {
+    static bool read = false;
+    static uint64_t readAtMs = 0;
+    const uint64_t now = backend::Installed() ? backend::Current().NowMs() : 0;
+    if (read && backend::Installed() && now >= readAtMs && now - readAtMs < 1000) return;
+    read = true;
+    readAtMs = now;
+    tzset();
+}
+
 }  // namespace
 
 DWORD GetTickCount() { return static_cast<DWORD>(backend::Current().NowMs()); }
@@ -76,7 +89,7 @@ int64_t GetWallClockMs() { return backend::Current().WallMs(); }
 DWORD GetSuspendedTime() { return static_cast<DWORD>(backend::Current().SuspendedMs()); }
 
 int32_t WallClockToLocalTime(int64_t ms, SYSTEMTIME* st) {
-    tzset();
+    ReadZoneRules();
     const Reading r = Read(FloorDiv(ms, 1000));
     if (st) {
         st->wYear = static_cast<WORD>(r.fields.tm_year + 1900);
@@ -94,7 +107,7 @@ int32_t WallClockToLocalTime(int64_t ms, SYSTEMTIME* st) {
 void GetLocalTime(SYSTEMTIME* st) { WallClockToLocalTime(GetWallClockMs(), st); }
 
 int64_t NextLocalTimeOfDay(int64_t afterMs, int hour, int minute, int second) {
-    tzset();
+    ReadZoneRules();
     const Reading now = Read(FloorDiv(afterMs, 1000));
     const int64_t today = DaysFromCivil(now.fields.tm_year + 1900, now.fields.tm_mon + 1, now.fields.tm_mday);
     const int64_t timeOfDay = (hour * 60LL + minute) * 60 + second;

@@ -52,6 +52,7 @@ struct Entry {
     FileContent::State state = FileContent::State::Missing;
     Stamp stamp;
     bool settled = false;  // the stamp alone tells a later change
+    uint64_t checked = 0;  // the burst that last compared the stamp
     mode_t mode = 0;
     ProfileFile profile;
     std::vector<Edit> held;  // since the last replace, in order
@@ -61,8 +62,10 @@ std::map<std::string, Entry> entries;
 std::set<std::string> swept;  // files whose stale temporaries are gone
 int updateDepth = 0;
 bool updateLost = false;  // an edit of the update could not even be held
+uint64_t burst = 1;
 const kv::StateReset reset([] {
     entries.clear();
+    ++burst;
     updateDepth = 0;
     updateLost = false;
 });
@@ -91,12 +94,16 @@ void Read(const std::string& path, Entry& entry) {
     for (const Edit& edit : entry.held) Apply(entry.profile, edit);
 }
 
-Entry& Fresh(const std::string& path) {
+// Reads look at a file once a burst, which reads its keys a score of times
+// in a row; a write looks again, so as to keep a change made meanwhile.
+Entry& Fresh(const std::string& path, bool forWriting = true) {
     auto [it, added] = entries.try_emplace(path);
-    if (added || it->second.state == FileContent::State::Unusable || !it->second.settled ||
-        !(StampOf(path) == it->second.stamp))
-        Read(path, it->second);
-    return it->second;
+    Entry& entry = it->second;
+    if (!added && !forWriting && entry.checked == burst && entry.state != FileContent::State::Unusable) return entry;
+    if (added || entry.state == FileContent::State::Unusable || !entry.settled || !(StampOf(path) == entry.stamp))
+        Read(path, entry);
+    entry.checked = burst;
+    return entry;
 }
 
 bool Replace(const std::string& path, Entry& entry) {
@@ -119,7 +126,7 @@ bool Replace(const std::string& path, Entry& entry) {
 }  // namespace
 
 const ProfileFile* CachedFile(const std::string& path) {
-    const Entry& entry = Fresh(path);
+    const Entry& entry = Fresh(path, false);
     return entry.state == FileContent::State::Unusable ? nullptr : &entry.profile;
 }
 
@@ -149,7 +156,10 @@ bool EndUpdate() {
     return all;
 }
 
+uint64_t ReadBurst() { return burst; }
+
 void ForgetReads() {
+    ++burst;
     std::erase_if(entries, [](const auto& item) { return item.second.held.empty(); });
 }
 

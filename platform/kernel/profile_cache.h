@@ -3,6 +3,7 @@
 // update land in one replace of the file.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -18,7 +19,7 @@ struct Edit {
 
 // The file as reads see it, written edits included; nullptr when it cannot be
 // used as a profile (not a regular file, too large, unreadable). A file that
-// changed on disk since it was read is read again.
+// changed on disk since it was read in an earlier burst is read again.
 const ProfileFile* CachedFile(const std::string& path);
 
 // Applies the edit. Outside an update, or atOnce, the file is replaced now;
@@ -36,5 +37,8 @@ bool EndUpdate();
 // Forgets what was read, so that edits made behind the program's back while
 // it waited are seen. Files with held edits stay.
 void ForgetReads();
+// Which burst of reads this is: it changes with every ForgetReads, and what
+// was learnt about a file in one holds until then.
+uint64_t ReadBurst();
 
 }  // namespace profile

@@ -6,10 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <optional>
 
+#include "platform/kernel/layer_state.h"
 #include "platform/kernel/modules.h"
+#include "platform/kernel/profile_cache.h"
 #include "platform/kernel/profile_io.h"
 #include "platform/kernel/program_name.h"
 #include "platform/kernel/user_dirs.h"
@@ -56,6 +59,37 @@ bool OwnProgramFolder(const std::string& dir) {
     return !(st.st_uid == 0 && SameDirectory(dir, installed.empty() ? KV_INSTALL_LIBDIR : installed));
 }
 
+// What a burst of reads learnt about the folders it named, and which file
+// each read opened: the start reads a score of keys of one file, and asked
+// each time the folders would be looked at as often.
+struct Resolved {
+    uint64_t burst = 0;
+    std::string programDir;
+    std::map<std::string, bool> own;  // a folder of the program: whether it is the user's own
+    std::map<std::string, std::string> reads;
+};
+
+Resolved resolved;
+const StateReset resetResolved([] { resolved = Resolved{}; });
+
+Resolved& Current() {
+    const std::string programDir = DirectoryOf(ExecutablePath());
+    if (resolved.burst != profile::ReadBurst() || resolved.programDir != programDir)
+        resolved = Resolved{profile::ReadBurst(), programDir, {}, {}};
+    return resolved;
+}
+
+// nullopt for a folder that is not the program's.
+std::optional<bool> OwnIfProgramFolder(const std::string& dir) {
+    Resolved& r = Current();
+    auto it = r.own.find(dir);
+    if (it == r.own.end()) {
+        if (!SameDirectory(dir, r.programDir)) return std::nullopt;
+        it = r.own.emplace(dir, OwnProgramFolder(dir)).first;
+    }
+    return it->second;
+}
+
 bool Exists(const std::string& path) {
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0;
@@ -85,23 +119,34 @@ std::string PerUserProgramDirectory() { return DataHome() + "/" + ProgramName();
 
 std::string PerUserModulesDirectory() { return PerUserProgramDirectory() + "/modules"; }
 
-void SetInstalledProgramDirectory(const std::string& dir) { InstalledDirectoryOverride() = dir; }
+void SetInstalledProgramDirectory(const std::string& dir) {
+    InstalledDirectoryOverride() = dir;
+    resolved = Resolved{};
+}
 
 std::string ProgramFileWritePath(const std::string& path) {
     const std::string dir = DirectoryOf(path);
     const std::string name = path.substr(path.rfind('/') + 1);
-    if (path.find('/') == std::string::npos || !PlainName(name) || !SameDirectory(dir, DirectoryOf(ExecutablePath())))
-        return path;
+    if (path.find('/') == std::string::npos || !PlainName(name)) return path;
+    const std::optional<bool> own = OwnIfProgramFolder(dir);
+    if (!own) return path;
     SweepProgramFolder(dir);
     SweepProgramFolder(PerUserProgramDirectory());
-    if (OwnProgramFolder(dir)) return path;
+    if (*own) return path;
     return PerUserProgramDirectory() + "/" + name;
 }
 
 std::string ResolveProgramFile(const std::string& path, bool forWriting) {
+    if (!forWriting) {
+        Resolved& r = Current();
+        if (const auto it = r.reads.find(path); it != r.reads.end()) return it->second;
+    }
     const std::string copy = ProgramFileWritePath(path);
-    if (copy == path) return path;
-    if (!forWriting) return Exists(copy) ? copy : path;
+    std::map<std::string, std::string>& reads = Current().reads;
+    if (copy == path) return reads[path] = path;
+    if (!forWriting) return reads[path] = Exists(copy) ? copy : path;
+    // The copy made now is what the next read opens.
+    reads.erase(path);
     MakeDirectories(PerUserProgramDirectory());
     CopyOnFirstWrite(path, copy);
     return copy;

@@ -14,6 +14,7 @@
 
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/modules.h"
+#include "platform/kernel/profile_cache.h"
 #include "platform/kernel/program_name.h"
 #include "platform/desktop/child_output.h"
 #include "platform/desktop/env_guard.h"
@@ -133,6 +134,21 @@ TEST_F(ProgramFiles, ReadOnlyProgramFolderKeepsTheUsersFilesPerUser) {
     EXPECT_EQ(ReadBytes(Ini()), "[Kestravoln]\neHour=3\n");
     EXPECT_EQ(ReadBytes(UserCopy("kestravo.ini")), "[Kestravoln]\neHour=3\nstart=0\n");
     EXPECT_FALSE(fs::exists(UserCopy("active01.txt")));
+}
+
+// The files a burst of reads resolved stand until the program waits: a copy
+// another of the user's programs made meanwhile is read from the next burst.
+TEST_F(ProgramFiles, AUserCopyMadeBetweenBurstsIsReadInTheNext) {
+    const Lines seen = WithReadOnlyProgramFolder([&] {
+        Lines l{"shipped " + Value("eHour", Ini())};
+        fs::create_directories(Path("home/data/kestravoln"));
+        WriteBytes(UserCopy("kestravo.ini"), "[Kestravoln]\neHour=5\n");
+        l.push_back("same burst " + Value("eHour", Ini()));
+        profile::ForgetReads();
+        l.push_back("next burst " + Value("eHour", Ini()));
+        return l;
+    });
+    EXPECT_EQ(seen, (Lines{"shipped 3", "same burst 3", "next burst 5"}));
 }
 
 // Root may write anywhere, yet a folder of a system-wide install, or one that

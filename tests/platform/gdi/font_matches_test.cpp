@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "platform/gdi/font_matches.h"
 
@@ -15,7 +16,10 @@ using gdi::FontMatches;
 FontMatches Sample() {
     return FontMatches{gdi::FontEnvironment(),
                        {{"/etc/fonts/fonts.conf", 1675203848000000000}, {"/home/u/.fonts.conf", -1}},
-                       {{"sans-serif:regular", "/usr/share/fonts/a b.ttf", 0}, {"monospace:bold", "/f.ttc", 2}}};
+                       {{"sans-serif:regular", "/usr/share/fonts/a b.ttf", 0}, {"monospace:bold", "/f.ttc", 2}},
+                       "FREETYPE_PROPERTIES=;/bin/kestravo 2",
+                       {{"/lib/libfreetype.so.6", 1}},
+                       {{"monospace:bold", 13, {15, 12, 3, 2, 0, 8, 9, 700}}}};
 }
 
 TEST(FontMatches, WhatIsWrittenReadsBackTheSame) {
@@ -28,6 +32,15 @@ TEST(FontMatches, WhatIsWrittenReadsBackTheSame) {
     EXPECT_EQ(back->answers[0].file, "/usr/share/fonts/a b.ttf");
     EXPECT_EQ(back->answers[1].query, "monospace:bold");
     EXPECT_EQ(back->answers[1].index, 2);
+    EXPECT_EQ(back->renderer, m.renderer);
+    EXPECT_EQ(back->made, m.made);
+    ASSERT_EQ(back->measures.size(), 1u);
+    EXPECT_EQ(back->measures[0].query, "monospace:bold");
+    EXPECT_EQ(back->measures[0].pixelHeight, 13);
+    const TEXTMETRIC& t = back->measures[0].metrics;
+    EXPECT_EQ((std::vector<int>{t.tmHeight, t.tmAscent, t.tmDescent, t.tmInternalLeading, t.tmExternalLeading,
+                                t.tmAveCharWidth, t.tmMaxCharWidth, t.tmWeight}),
+              (std::vector<int>{15, 12, 3, 2, 0, 8, 9, 700}));
 }
 
 TEST(FontMatches, APathWithALineBreakIsNotKept) {
@@ -44,6 +57,8 @@ TEST(FontMatches, AnythingElseIsNoAnswerAtAll) {
     for (const std::string& text : {std::string(), std::string("font matches 2\n"), good.substr(0, good.size() - 1),
                                     good + "answer -1 q /f\n", good + "answer x q /f\n", good + "answer 0 q\n",
                                     good + "stamp 12\n", good + "stamp 1x /f\n", good + "what now\n",
+                                    good + "measure 0 q 1 2 3 4 5 6 7 8\n", good + "measure 13 q 1 2 3\n",
+                                    good + "measure 13 q 1 2 3 4 5 6 7 8 9\n", good + "measure 13 q 1 2 3 4 5 6 7 -8\n", good + "made 1\n",
                                     std::string("font matches 1\nstamp 1 /f\n")})
         EXPECT_FALSE(gdi::ParseFontMatches(text)) << text;
 }
@@ -63,7 +78,7 @@ protected:
 // touched, a file come where there was none, or another environment.
 TEST_F(FontStamps, AnyChangeOfWhatTheAnswersCameFromEndsThem) {
     const std::string conf = (dir_ / "fonts.conf").string(), user = (dir_ / "user.conf").string();
-    FontMatches m{gdi::FontEnvironment(), {gdi::StampOf(conf), gdi::StampOf(dir_.string()), gdi::StampOf(user)}, {}};
+    FontMatches m{gdi::FontEnvironment(), {gdi::StampOf(conf), gdi::StampOf(dir_.string()), gdi::StampOf(user)}, {}, {}, {}, {}};
     EXPECT_EQ(m.stamps[2].mtimeNs, -1);
     EXPECT_TRUE(gdi::StillHolds(m));
 

@@ -1,8 +1,10 @@
 // The local time of day across days and summer time, and the zone's offset.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <time.h>
 
+#include "platform/backend/headless/headless.h"
 #include "platform/platform.h"
 #include "support/time_zone.h"
 
@@ -70,6 +72,23 @@ TEST(Clock, WallClockToLocalTimeGivesTheDateAndTheZonesOffset) {
     EXPECT_EQ(WallClockToLocalTime(Utc(2026, 3, 29, 1, 0, 0) * 1000, &st), 7200);
     EXPECT_EQ(st.wHour, 3);
     EXPECT_EQ(st.wMinute, 0);
+}
+
+// The system's zone changes under the running program, as when the user
+// picks another one: no call of ours tells the C library.
+TEST(Clock, ANewZoneIsTakenWithinASecond) {
+    headless::HeadlessBackend& desk = headless::Install();
+    kvtest::TimeZone zone("Europe/Berlin");
+    const int64_t winter = Utc(2026, 1, 1, 12, 0, 0) * 1000;
+    desk.SetTickMs(5000);
+    EXPECT_EQ(WallClockToLocalTime(winter, nullptr), 3600);
+    ::setenv("TZ", "Asia/Tokyo", 1);
+    desk.SetTickMs(6000);
+    EXPECT_EQ(WallClockToLocalTime(winter, nullptr), 9 * 3600);
+    SYSTEMTIME st{};
+    EXPECT_EQ(NextLocalTimeOfDay(winter, 22, 0, 0), Utc(2026, 1, 1, 13, 0, 0) * 1000);
+    WallClockToLocalTime(winter, &st);
+    EXPECT_EQ(st.wHour, 21);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/profile_cache.h"
 #include "support/temp_dir.h"
 
 using namespace std::string_literals;
@@ -58,6 +59,7 @@ TEST_F(ProfileRead, RulesOnATableOfFiles) {
     for (const ReadCase& c : kReadCases) {
         SCOPED_TRACE(c.name);
         WriteBytes(file, c.content);
+        profile::ForgetReads();  // each file is read in a burst of its own
         char buf[64];
         const int n = GetPrivateProfileString(c.section, c.key, "DEF", buf, sizeof buf, file.c_str());
         EXPECT_EQ(std::string(buf), c.text);
