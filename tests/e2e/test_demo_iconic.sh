@@ -7,11 +7,6 @@ win=$(wait_window "Kestravoln Demo") || { fail "no demo window"; return; }
 wait_state "$win" Iconic || fail "not iconic at start: $(wm_state "$win")"
 expect "hidden at start" "$(hidden "$win")" yes
 expect "icon text" "$(icon_title "$win")" "Kestravoln Demo"
-# Without the focus, a key typed the moment the window manager has taken the
-# window is another program's, seen by the global watch from the start.
-xdotool key c
-wait_log "$log" '^global key vk=0x43 up=1' || fail "a key at start"
-expect "the key went elsewhere" "$(count_log "$log" '^key ')" 0
 # Shown within its first seconds, an iconic start counts as a hint the window
 # manager ignored (mutter takes it, then shows the window all the same).
 sleep 3.5

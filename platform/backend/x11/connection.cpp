@@ -66,6 +66,10 @@ X11Backend::X11Backend(Display* dpy)
     Visual* visual = DefaultVisual(dpy, screen_);
     format_ = {visual, DefaultDepth(dpy, screen_), visual->red_mask, visual->green_mask, visual->blue_mask};
     atoms_.Load(dpy);
+    // Asked before the first map, so that the hooks' selection goes out
+    // ahead of it: a key typed the moment the window manager has the window
+    // is seen.
+    global_.Init(dpy, root_);
     waylandSession_ = IsWaylandSession(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_SESSION_TYPE"));
     // XWayland shows nothing of what the user does in Wayland programs:
     // the compositor tells when the user is active, by a Wayland idle
@@ -92,15 +96,12 @@ X11Backend::X11Backend(Display* dpy)
 void X11Backend::FinishSetup() {
     if (setUp_) return;
     setUp_ = true;
-    // The raw keys first: the hooks' selection follows at once.
-    global_.Init(dpy_, root_);
     screens_.Init(dpy_, root_);
     Bool supported = False;
     // The server then sends no release before each repeated press, so a
     // held key is one press, repeats and one release.
     XkbSetDetectableAutoRepeat(dpy_, True, &supported);
     detectableRepeat_ = supported;
-    if (watchingGlobal_) TellReach();
 }
 
 X11Backend::~X11Backend() {

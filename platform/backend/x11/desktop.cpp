@@ -30,7 +30,6 @@ void X11Backend::SuspendScreenSaver(bool suspend) {
 }
 
 backend::InputReach X11Backend::GlobalInputReach() {
-    FinishSetup();
     return ReachOf(waylandSession_, global_.Available(), ReadingDevices());
 }
 
@@ -40,10 +39,7 @@ void X11Backend::WatchIdle(std::span<const uint64_t> thresholdsMs) {
 }
 
 std::optional<uint64_t> X11Backend::InputIdleMs() {
-    // Asked before the set-up (the first break check, at start), the answer
-    // is the pointer's as if the server had XInput: the time since the first
-    // question, 0, as it would be without.
-    if (setUp_ && !global_.Available()) return std::nullopt;
+    if (!global_.Available()) return std::nullopt;
     const uint64_t now = NowMs();
     const uint64_t idle = pointer_.IdleMs(now);
     if (pointer_.Watching(now) != global_.WatchingMotion()) global_.WatchMotion(pointer_.Watching(now));
@@ -54,26 +50,6 @@ std::optional<uint64_t> X11Backend::CompositorIdleMs() {
     std::optional<uint64_t> idle = compositor_ ? compositor_->IdleMs() : std::nullopt;
     if (auto shell = bus_ ? bus_->ShellIdleMs() : std::nullopt) idle = std::min(idle.value_or(*shell), *shell);
     return idle;
-}
-
-// Said once, when the hooks first watch: where their keys and clicks come
-// from when not from every program.
-void X11Backend::TellReach() {
-    if (reachTold_) return;
-    reachTold_ = true;
-    const backend::InputReach reach = GlobalInputReach();
-    if (reach == backend::InputReach::OwnWindows)
-        std::fprintf(stderr,
-                     "%s: the X server has no XInput 2.2: keys and clicks are counted only in this program's own "
-                     "windows\n",
-                     program_invocation_short_name);
-    else if (reach == backend::InputReach::XPrograms)
-        std::fprintf(stderr,
-                     "%s: %s in %s: keys and clicks are counted only in X11 programs (the help's \"Counting "
-                     "every program\" tells how to change that)\n",
-                     program_invocation_short_name,
-                     devices_ && devices_->Refused() ? "the input devices may not be read" : "no input device was found",
-                     kInputDevices);
 }
 
 // Where the input devices are read they see every key, an X program's too:
@@ -89,8 +65,24 @@ void X11Backend::WatchGlobalInput(bool watch) {
     if (waylandSession_ && watch)
         if (devices::InputDevices* d = Devices()) d->Open(kInputDevices, true);
     if (!watch && devices_) devices_->Close();
-    // What the server offers is known once the set-up is finished.
-    if (watch && setUp_) TellReach();
+    static bool told = false;
+    if (watch && !told) {
+        told = true;
+        const backend::InputReach reach = GlobalInputReach();
+        if (reach == backend::InputReach::OwnWindows)
+            std::fprintf(stderr,
+                         "%s: the X server has no XInput 2.2: keys and clicks are counted only in this program's own "
+                         "windows\n",
+                         program_invocation_short_name);
+        else if (reach == backend::InputReach::XPrograms)
+            std::fprintf(stderr,
+                         "%s: %s in %s: keys and clicks are counted only in X11 programs (the help's \"Counting "
+                         "every program\" tells how to change that)\n",
+                         program_invocation_short_name,
+                         devices_ && devices_->Refused() ? "the input devices may not be read"
+                                                         : "no input device was found",
+                         kInputDevices);
+    }
     WatchRawInput();
 }
 

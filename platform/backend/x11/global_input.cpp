@@ -17,8 +17,6 @@ bool GlobalInput::Init(Display* dpy, Window root) {
     int major = 2, minor = 2;
     if (XIQueryVersion(dpy, &major, &minor) != Success || major < 2 || (major == 2 && minor < 2)) return false;
     available_ = true;
-    // The hooks may have asked before the server was.
-    if (keysAndButtons_ || motion_) Select();
     return true;
 }
 

@@ -17,8 +17,7 @@ struct RawEvent {
 
 class GlobalInput {
 public:
-    // Looks for XInput 2.2, false when the server lacks it; then selects
-    // what Watch and WatchMotion asked for meanwhile.
+    // Looks for XInput 2.2; false when the server lacks it.
     bool Init(Display* dpy, Window root);
     bool Available() const { return available_; }
     // The keys and buttons the hooks count, and the pointer's motion: one

@@ -119,7 +119,6 @@ private:
 
     // desktop.cpp
     void WatchRawInput();
-    void TellReach();
 
     // services.cpp: each from its module at first need; nullptr without.
     bus::SessionBus* Bus();
@@ -189,7 +188,6 @@ private:
     std::optional<bool> saverAvailable_;  // asked at the first suspension
     bool detectableRepeat_ = false;
     bool setUp_ = false;  // FinishSetup has run
-    bool reachTold_ = false;
     WindowManager wm_;
     Window timeWindow_ = 0;    // unmapped, for ServerTime's property writes
     std::bitset<256> keysDown_;
