@@ -179,6 +179,9 @@ public:
     // The status item shown (or updated); where the desktop has no status
     // area this does nothing.
     virtual void ShowStatusItem(const StatusItem& item) = 0;
+    // Whether an item shown now can be seen, now or once a status area comes
+    // up (which is given the item then): false where there is no way to one.
+    virtual bool StatusAreaReachable() = 0;
     // A notice shown under the given id (a second one with the same id
     // replaces it) and withdrawn.
     virtual void ShowNotice(uint32_t id, const Notice& notice) = 0;

@@ -38,6 +38,8 @@ backend::WindowId IdOf(HWND hwnd) { return static_cast<backend::WindowId>(Handle
 
 BOOL SetStatusItem(const STATUSITEM* item) {
     if (!item || !user::Find(item->hwnd)) return FALSE;
+    // Without a way to a status area, nobody would take the pictures.
+    if (!backend::Current().StatusAreaReachable()) return TRUE;
     backend::StatusItem s;
     s.window = IdOf(item->hwnd);
     s.title = item->title ? item->title : "";

@@ -136,8 +136,10 @@ void EnsureBackendWindow(Window& w) {
     if (w.IsChild() || w.backendCreated) return;
     backend::Current().CreateWindow(DescOf(w));
     w.backendCreated = true;
-    ClassIconChanged(*w.cls);
-    if (w.cls->cursor) ShowCursorOnDesktop(static_cast<backend::WindowId>(HandleValue(w.handle)), w.cls->cursor);
+    // This window's icon only: the others of its class have theirs.
+    const auto id = static_cast<backend::WindowId>(HandleValue(w.handle));
+    if (w.cls->icon) ShowIconOnDesktop(id, w.cls->icon);
+    if (w.cls->cursor) ShowCursorOnDesktop(id, w.cls->cursor);
 }
 
 void ClassIconChanged(const WindowClass& cls) {

@@ -38,3 +38,14 @@ for _ in $(seq 50); do xdotool mousemove_relative -- -2 -1; done
 sleep 2.2
 expect "one line for all the motion" "$(wc -l <"$log")" $((before + 1))
 expect "the line says the pointer moved" "$(tail -n 1 "$log")" "pointer moved"
+
+# A key typed the moment the window manager has taken a new window on is
+# seen: the watch goes out ahead of the map. A minimized start has no focus,
+# so the key is another program's.
+seen=0
+for i in $(seq 10); do
+    "$E2E_BUILD/tests/e2e/demo/key_when_managed" "$E2E_BUILD/tests/e2e/demo/backend_demo" --iconic \
+        >"$E2E_OUT/start$i.log" 2>&1
+    grep -q '^global key vk=0x43 up=1$' "$E2E_OUT/start$i.log" && seen=$((seen + 1))
+done
+expect "keys typed as the window was taken on, seen" "$seen" 10

@@ -18,10 +18,13 @@ motif() { xprop -id "$1" _MOTIF_WM_HINTS | sed -n 's/^.*= 0x3, \(0x[0-9a-f]*\), 
 expect "main window's functions and decorations" "$(motif "$win")" "0x2c 0x3a"
 expect "main window minimizes" "$(has_action "$win" MINIMIZE)" yes
 expect "main window does not maximize" "$(has_action "$win" MAXIMIZE_HORZ)" no
-# Width, height, then the pixels of each size in turn.
-icon=$(xprop -id "$win" -notype -f _NET_WM_ICON 32c _NET_WM_ICON | sed 's/^[^=]*= //; s/,//g')
-sizes=$(echo "$icon" | awk '{ i = 1; s = ""; while (i < NF) { s = s (s ? " " : "") $i; i += 2 + $i * $(i + 1) } print s }')
-expect "icon sizes" "$sizes" "32 48 64 128 256"
+# Width, height, then the pixels of each size in turn: the launcher sizes
+# follow the small one once the window manager has the window.
+icon_words() { xprop -id "$win" -notype -f _NET_WM_ICON 32c _NET_WM_ICON | sed 's/^[^=]*= //; s/,//g'; }
+icon_sizes() { icon_words | awk '{ i = 1; s = ""; while (i < NF) { s = s (s ? " " : "") $i; i += 2 + $i * $(i + 1) } print s }'; }
+all_sizes() { [ "$(icon_sizes)" = "32 48 64 128 256" ] && echo yes || icon_sizes; }
+expect "icon sizes" "$(eventually 5 all_sizes)" yes
+icon=$(icon_words)
 corner=$(echo "$icon" | awk '{ printf "%08x", $3 }')
 expect "the small icon's corner is transparent" "${corner:0:2}" "00"
 

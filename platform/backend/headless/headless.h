@@ -88,6 +88,7 @@ public:
     // The status item and the notices as the program last set them.
     std::optional<backend::StatusItem> statusItem;
     int statusUpdates = 0;
+    bool statusAreaReachable = true;  // false plays a desktop without a session bus
     std::map<uint32_t, backend::Notice> notices;  // those shown and not withdrawn
     int noticesShown = 0;
     bool otherWindowFullscreen = false;  // what OtherWindowFullscreen answers
@@ -122,6 +123,7 @@ public:
     std::optional<uint64_t> InputIdleMs() override;
     std::optional<uint64_t> CompositorIdleMs() override;
     void ShowStatusItem(const backend::StatusItem& item) override;
+    bool StatusAreaReachable() override { return statusAreaReachable; }
     void ShowNotice(uint32_t id, const backend::Notice& notice) override;
     void WithdrawNotice(uint32_t id) override { notices.erase(id); }
     bool OtherWindowFullscreen() override { return otherWindowFullscreen; }

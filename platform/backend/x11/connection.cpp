@@ -66,9 +66,10 @@ X11Backend::X11Backend(Display* dpy)
     Visual* visual = DefaultVisual(dpy, screen_);
     format_ = {visual, DefaultDepth(dpy, screen_), visual->red_mask, visual->green_mask, visual->blue_mask};
     atoms_.Load(dpy);
-    if (XShmQueryExtension(dpy)) shmCompletion_ = XShmGetEventBase(dpy) + ShmCompletion;
+    // Asked before the first map, so that the hooks' selection goes out
+    // ahead of it: a key typed the moment the window manager has the window
+    // is seen.
     global_.Init(dpy, root_);
-    screens_.Init(dpy, root_);
     waylandSession_ = IsWaylandSession(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_SESSION_TYPE"));
     // XWayland shows nothing of what the user does in Wayland programs:
     // the compositor tells when the user is active, by a Wayland idle
@@ -85,13 +86,22 @@ X11Backend::X11Backend(Display* dpy)
     attrs.event_mask = PropertyChangeMask;
     timeWindow_ = XCreateWindow(dpy, root_, -1, -1, 1, 1, 0, 0, InputOnly, CopyFromParent,
                                 CWOverrideRedirect | CWEventMask, &attrs);
+    // XOpenDisplay has just read the connection.
+    lastReadMs_ = NowMs();
+}
+
+// Each of these waits for the server's answer, and the first window's map
+// needs none of them: they are asked once it has gone out, before the
+// connection is first read for events.
+void X11Backend::FinishSetup() {
+    if (setUp_) return;
+    setUp_ = true;
+    screens_.Init(dpy_, root_);
     Bool supported = False;
     // The server then sends no release before each repeated press, so a
     // held key is one press, repeats and one release.
-    XkbSetDetectableAutoRepeat(dpy, True, &supported);
+    XkbSetDetectableAutoRepeat(dpy_, True, &supported);
     detectableRepeat_ = supported;
-    int event = 0, error = 0;
-    saverAvailable_ = XScreenSaverQueryExtension(dpy, &event, &error);
 }
 
 X11Backend::~X11Backend() {
@@ -166,6 +176,7 @@ std::optional<backend::Event> X11Backend::Poll() {
     // busy without waiting (a stream of posted messages or due timers) still
     // sees input and the bus, every kBusyReadMs.
     if (queue_.empty() && NowMs() - lastReadMs_ >= kBusyReadMs) {
+        FinishSetup();
         ReadConnection();
         if (queue_.empty() && bus_) bus_->Process();
     }
@@ -180,6 +191,10 @@ std::optional<backend::Event> X11Backend::Wait(std::optional<uint64_t> deadlineM
         // The layer has drawn all it had to: a window still waiting for its
         // picture goes on the screen as it is.
         MapWaitingWindows();
+        if (!setUp_) {
+            FinishSetup();
+            continue;
+        }
         const int64_t nowUs = duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
         if (deadlineMs && static_cast<int64_t>(*deadlineMs) * 1000 <= nowUs) return std::nullopt;
         // A request the window manager may leave unanswered, and the bus's

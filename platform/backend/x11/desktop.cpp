@@ -18,8 +18,12 @@ void X11Backend::Beep() {
 }
 
 void X11Backend::SuspendScreenSaver(bool suspend) {
+    if (!saverAvailable_) {
+        int event = 0, error = 0;
+        saverAvailable_ = XScreenSaverQueryExtension(dpy_, &event, &error);
+    }
     // The server counts suspensions: ask only on a change.
-    if (!saverAvailable_ || suspend == saverSuspended_) return;
+    if (!*saverAvailable_ || suspend == saverSuspended_) return;
     XScreenSaverSuspend(dpy_, suspend);
     saverSuspended_ = suspend;
     XFlush(dpy_);

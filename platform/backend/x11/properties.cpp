@@ -141,7 +141,24 @@ void X11Backend::SetIcon(backend::WindowId id, std::span<const backend::PixelVie
             parts.emplace_back(icon.pixels, static_cast<size_t>(icon.width) * icon.height);
         }
     }
-    if (!parts.empty()) ChangeCardinals(w->xid, atoms_.netWmIcon, parts);
+    if (parts.empty()) return;
+    // The window manager reads the icon while it takes the window on, and
+    // the launcher sizes would hold that up: until it has, the first size
+    // alone, the rest kept for GiveLaterIcon.
+    w->laterIcon.clear();
+    if (!w->show.managed && parts.size() > 2) {
+        for (std::span<const uint32_t> part : parts) w->laterIcon.insert(w->laterIcon.end(), part.begin(), part.end());
+        parts.resize(2);
+    }
+    ChangeCardinals(w->xid, atoms_.netWmIcon, parts);
+}
+
+void X11Backend::GiveLaterIcon(WindowRecord& w) {
+    if (w.laterIcon.empty()) return;
+    QuietWrites quiet(dpy_, w);
+    const std::span<const uint32_t> all[] = {w.laterIcon};
+    ChangeCardinals(w.xid, atoms_.netWmIcon, all);
+    std::vector<uint32_t>().swap(w.laterIcon);
 }
 
 void X11Backend::ChangeCardinals(Window xid, Atom property, std::span<const std::span<const uint32_t>> parts) {

@@ -89,10 +89,14 @@ void X11Backend::Carry(WindowRecord& w, const ShowActions& actions) {
         case Act::UserTimeZero: SetUserTime(w, 0); break;
         case Act::Withdraw: XWithdrawWindow(dpy_, w.xid, screen_); break;
         case Act::WriteStates: WriteStates(w); break;
-        case Act::Map: XMapWindow(dpy_, w.xid); break;
+        case Act::Map:
+            XMapWindow(dpy_, w.xid);
+            GiveIconUnmanaged(w);
+            break;
         case Act::MapRaised:
             SetBackgroundPicture(w);
             XMapRaised(dpy_, w.xid);
+            GiveIconUnmanaged(w);
             break;
         case Act::Raise: XRaiseWindow(dpy_, w.xid); break;
         case Act::Iconify: XIconifyWindow(dpy_, w.xid, screen_); break;
@@ -112,11 +116,22 @@ void X11Backend::Carry(WindowRecord& w, const ShowActions& actions) {
     }
 }
 
-void X11Backend::OnMapped(WindowRecord& w, bool mapped) { Carry(w, Hear(w.show, ReadWord(w), mapped, wm_, NowMs())); }
+// Without a window manager there is nobody to hold up, and one that comes
+// later finds all the sizes.
+void X11Backend::GiveIconUnmanaged(WindowRecord& w) {
+    if (!wm_.running) GiveLaterIcon(w);
+}
+
+void X11Backend::OnMapped(WindowRecord& w, bool mapped) {
+    Carry(w, Hear(w.show, ReadWord(w), mapped, wm_, NowMs()));
+    // Shown on the screen, the window has been taken on, WM_STATE or not.
+    if (mapped || w.show.managed) GiveLaterIcon(w);
+}
 
 void X11Backend::OnProperty(WindowRecord& w, const XPropertyEvent& e) {
-    if (e.atom == atoms_.wmState || e.atom == atoms_.netWmState)
-        Carry(w, Hear(w.show, ReadWord(w), std::nullopt, wm_, NowMs()));
+    if (e.atom != atoms_.wmState && e.atom != atoms_.netWmState) return;
+    Carry(w, Hear(w.show, ReadWord(w), std::nullopt, wm_, NowMs()));
+    if (w.show.managed) GiveLaterIcon(w);
 }
 
 void X11Backend::OnFocus(WindowRecord& w, bool in) { Carry(w, Focus(w.show, in)); }

@@ -125,6 +125,12 @@ void X11Backend::Present(backend::WindowId id, backend::PixelView surface, const
     if (!w || !surface.pixels || w->show.shown != ShowState::Normal) return;
     RECT area = damage;
     if (!w->image || w->image->Width() < surface.width || w->image->Height() < surface.height) {
+        // Asked at the first picture, not at start: a window shown
+        // minimized has none.
+        if (!shmAsked_) {
+            shmAsked_ = true;
+            if (XShmQueryExtension(dpy_)) shmCompletion_ = XShmGetEventBase(dpy_) + ShmCompletion;
+        }
         w->image = Image::Create(dpy_, format_, surface.width, surface.height, shmCompletion_);
         if (!w->image) return;
         // A fresh image holds nothing yet: all of the surface goes in.

@@ -45,6 +45,7 @@ struct WindowRecord {
     bool pictureBackground = false;  // the window's background is its last picture
     Cursor cursor = 0;
     std::unique_ptr<Image> image;
+    std::vector<uint32_t> laterIcon;  // all of _NET_WM_ICON, until the window manager has the window
 };
 
 // The program's own property writes would come back as PropertyNotify and
@@ -101,6 +102,7 @@ public:
     void WatchIdle(std::span<const uint64_t> thresholdsMs) override;
 
     void ShowStatusItem(const backend::StatusItem& item) override;  // services.cpp
+    bool StatusAreaReachable() override { return Bus() != nullptr; }
     void ShowNotice(uint32_t id, const backend::Notice& notice) override;
     void WithdrawNotice(uint32_t id) override;
     bool NoticesHeard() override { return bus_ && bus_->NoticesHeard(); }
@@ -113,6 +115,7 @@ private:
     void ReadConnection();
     bool Flush();
     bool WindowManagerRunning();
+    void FinishSetup();
 
     // desktop.cpp
     void WatchRawInput();
@@ -144,6 +147,7 @@ private:
     void SetTextProperty(Window xid, Atom legacy, Atom net, const std::string& text);
     // A format-32 property of the parts in turn, sent as one request without a copy.
     void ChangeCardinals(Window xid, Atom property, std::span<const std::span<const uint32_t>> parts);
+    void GiveLaterIcon(WindowRecord& w);
     void SetFrameFunctions(const WindowRecord& w, const backend::WindowDesc& desc);
     void SendActiveWindowMessage(const WindowRecord& w, Time time);
     void SendStateMessage(const WindowRecord& w, bool add, Atom state);
@@ -157,6 +161,7 @@ private:
     void SetBackgroundPicture(WindowRecord& w);
     void DropPicture(WindowRecord& w);
     void Carry(WindowRecord& w, const ShowActions& actions);
+    void GiveIconUnmanaged(WindowRecord& w);
     void OnMapped(WindowRecord& w, bool mapped);
     void OnProperty(WindowRecord& w, const XPropertyEvent& e);
     void OnFocus(WindowRecord& w, bool in);
@@ -171,7 +176,8 @@ private:
     GC gc_;
     PixelFormat format_;
     Atoms atoms_{};
-    int shmCompletion_ = -1;  // -1: no shared memory
+    int shmCompletion_ = -1;  // -1: no shared memory, or not asked yet
+    bool shmAsked_ = false;
     GlobalInput global_;
     ScreenChanges screens_;
     PointerIdle pointer_;
@@ -179,8 +185,9 @@ private:
     bool watchingGlobal_ = false;
     bool saverSuspended_ = false;
     uint64_t suspendedMs_ = 0;  // the most the clocks have shown asleep
-    bool saverAvailable_ = false;
+    std::optional<bool> saverAvailable_;  // asked at the first suspension
     bool detectableRepeat_ = false;
+    bool setUp_ = false;  // FinishSetup has run
     WindowManager wm_;
     Window timeWindow_ = 0;    // unmapped, for ServerTime's property writes
     std::bitset<256> keysDown_;

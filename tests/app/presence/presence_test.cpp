@@ -87,6 +87,17 @@ TEST_F(Presence, TheIconsNameIsOfferedWhereItIsInstalled) {
     EXPECT_EQ(Notice()->desktopEntry, "kestravoln");
 }
 
+// Without a session bus no status area can come up: the item, pictures and
+// all, is not made.
+TEST_F(Presence, NoItemIsMadeWhereNoStatusAreaCanBeReached) {
+    desk.statusAreaReachable = false;
+    desk.statusItem.reset();
+    const int before = desk.statusUpdates;
+    Command(IDM_WAITFULLSCREEN);
+    EXPECT_EQ(desk.statusUpdates, before);
+    EXPECT_FALSE(desk.statusItem);
+}
+
 // Each check item turns its setting off and on again, kept in the settings
 // file; the time away gives back the minutes it had.
 TEST(PresenceChecks, TheCheckItemsTurnTheirSettingsOffAndOnAndKeepThem) {
