@@ -73,6 +73,9 @@ const FontconfigCalls* FontconfigApi() {
 #undef KV_TAKE
 
 void CloseFontLibraries() {
+    // What fontconfig keeps for itself (its object tables, the language
+    // list) would be lost with the library, leaked at each close.
+    if (FontconfigLoaded().handle) FontconfigLoaded().calls.FcFini();
     Close(FontconfigLoaded());
     Close(FreeTypeLoaded());
 }

@@ -37,7 +37,8 @@ namespace gdi {
     X(FcFontMatch)              \
     X(FcPatternGetString)       \
     X(FcPatternGetInteger)      \
-    X(FcPatternDestroy)
+    X(FcPatternDestroy)         \
+    X(FcFini)
 
 #define KV_CALL_MEMBER(name) decltype(&::name) name = nullptr;
 

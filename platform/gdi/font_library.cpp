@@ -29,6 +29,9 @@ struct FreeType {
     }
 };
 
+// Configurations of any library alive: fontconfig goes only at none.
+int liveConfigs = 0;
+
 FreeType& TheFreeType() {
     static FreeType freeType;
     return freeType;
@@ -127,7 +130,10 @@ bool FontLibrary::Locate(const std::string& query, bool bold, bool fixed, std::s
                 return true;
             }
     const FontconfigCalls* fc = FontconfigApi();
-    if (!config_ && fc) config_ = fc->FcInitLoadConfigAndFonts();
+    if (!config_ && fc) {
+        config_ = fc->FcInitLoadConfigAndFonts();
+        if (config_) ++liveConfigs;
+    }
     if (!config_ || !Ask(bold, fixed, path, index)) return false;
     if (!kept_) kept_ = FontMatches{FontEnvironment(), {}, {}, Renderer(), {}, {}};
     kept_->answers.push_back({query, path, index});
@@ -172,17 +178,19 @@ void FontLibrary::Keep() const {
 // for the questions that come together (a start, a break's first
 // paint) and loaded again should another come.
 void FontLibrary::DropConfig() {
-    if (config_) FontconfigApi()->FcConfigDestroy(config_);
+    if (!config_) return;
+    FontconfigApi()->FcConfigDestroy(config_);
     config_ = nullptr;
+    --liveConfigs;
 }
 
 // Minimized all day, the program needs neither library: they and the
-// libraries they brought (a few hundred kilobytes mapped) come back with
-// the next face opened.
+// libraries they brought (some two hundred kilobytes of pages) come back
+// with the next face opened.
 void FontLibrary::LetGo() {
     for (Entry& e : faces_) e.face->LetGo();
     DropConfig();
-    if (FontFace::OpenFaces() > 0) return;
+    if (FontFace::OpenFaces() > 0 || liveConfigs > 0) return;
     TheFreeType().Done();
     CloseFontLibraries();
 }
