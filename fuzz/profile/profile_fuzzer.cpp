@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/kernel/kernel.h"
+#include "platform/kernel/profile_cache.h"
 #include "platform/kernel/profile_file.h"
 
 namespace {
@@ -85,6 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& file = TheScratch().file();
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    // A new file, as after the program's loop has waited.
+    profile::ForgetReads();
 
     const profile::ProfileFile model(bytes);
     const Entries entries = NamedKeys(model);

@@ -14,6 +14,7 @@
 #include "exercises/modules.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/kernel/modules.h"
+#include "platform/kernel/profile_cache.h"
 #include "schedule/schedule.h"
 #include "settings/settings_file.h"
 #include "tests/support/time_of_day.h"
@@ -67,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memcpy(ModuleTable, builtIn, sizeof builtIn);
     std::ofstream(iniPath, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
                                                                       static_cast<std::streamsize>(size));
+    profile::ForgetReads();  // a new file, as after the program's loop has waited
     const uint32_t seed = size > 0 ? data[0] * 337u + data[size - 1] : 0;
     desk->SetTimeOfDay(static_cast<int>(seed / 60 % 24), static_cast<int>(seed % 60), static_cast<int>(seed * 7 % 60));
 
