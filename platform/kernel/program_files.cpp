@@ -79,13 +79,16 @@ Resolved& Current() {
     return resolved;
 }
 
-// nullopt for a folder that is not the program's.
-std::optional<bool> OwnIfProgramFolder(const std::string& dir) {
+// nullopt for a folder that is not the program's. A write looks again, as
+// the folder may have been taken from the user since the burst's reads.
+std::optional<bool> OwnIfProgramFolder(const std::string& dir, bool forWriting) {
     Resolved& r = Current();
     auto it = r.own.find(dir);
     if (it == r.own.end()) {
         if (!SameDirectory(dir, r.programDir)) return std::nullopt;
         it = r.own.emplace(dir, OwnProgramFolder(dir)).first;
+    } else if (forWriting) {
+        it->second = OwnProgramFolder(dir);
     }
     return it->second;
 }
@@ -124,11 +127,12 @@ void SetInstalledProgramDirectory(const std::string& dir) {
     resolved = Resolved{};
 }
 
-std::string ProgramFileWritePath(const std::string& path) {
+// Where the file goes, or for a read where its copy would be.
+static std::string WritePathOf(const std::string& path, bool forWriting) {
     const std::string dir = DirectoryOf(path);
     const std::string name = path.substr(path.rfind('/') + 1);
     if (path.find('/') == std::string::npos || !PlainName(name)) return path;
-    const std::optional<bool> own = OwnIfProgramFolder(dir);
+    const std::optional<bool> own = OwnIfProgramFolder(dir, forWriting);
     if (!own) return path;
     SweepProgramFolder(dir);
     SweepProgramFolder(PerUserProgramDirectory());
@@ -136,12 +140,14 @@ std::string ProgramFileWritePath(const std::string& path) {
     return PerUserProgramDirectory() + "/" + name;
 }
 
+std::string ProgramFileWritePath(const std::string& path) { return WritePathOf(path, true); }
+
 std::string ResolveProgramFile(const std::string& path, bool forWriting) {
     if (!forWriting) {
         Resolved& r = Current();
         if (const auto it = r.reads.find(path); it != r.reads.end()) return it->second;
     }
-    const std::string copy = ProgramFileWritePath(path);
+    const std::string copy = WritePathOf(path, forWriting);
     std::map<std::string, std::string>& reads = Current().reads;
     if (copy == path) return reads[path] = path;
     if (!forWriting) return reads[path] = Exists(copy) ? copy : path;

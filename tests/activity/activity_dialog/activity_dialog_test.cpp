@@ -17,7 +17,6 @@
 #include "app/main_window.h"
 #include "exercises/player.h"
 #include "resources/settings.h"
-#include "platform/kernel/profile_cache.h"
 #include "platform/user/dialog.h"
 #include "support/modal_script.h"
 #include "support/program.h"
@@ -332,9 +331,6 @@ TEST_F(ActivityDialog, SaveAsNamesTheFileItWrites) {
         kv::SetInstalledProgramDirectory(p.dir().string());
     else
         fs::permissions(p.dir(), fs::perms::owner_read | fs::perms::owner_exec);
-    // The folder changed while the program waited: the next burst of reads
-    // sees it.
-    profile::ForgetReads();
     char question[300];
     SaveReportQuestion(question);
     const std::string named = std::strchr(question, '/');
